@@ -1,0 +1,26 @@
+// The small interface between the emulated PC and what shows it to a person (headless files,
+// a terminal, a window). A display never spins: waitKeyCode blocks until a key comes.
+#pragma once
+
+#include "platform/screen.h"
+
+// waitKeyCode's answers besides a key code 0..255.
+inline constexpr int keyInputEnded = -1;   // no more keys will come (end of a key script, EOF)
+inline constexpr int keyInterrupted = -2;  // the user closed the window or pressed Ctrl+C
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Shows the screen. `programWaits` is true when the program is about to wait for a key or for
+  // a typed line (a snapshot point), false for intermediate updates such as the echo of a key.
+  virtual void present(const Screen& screen, bool programWaits) = 0;
+  // Blocks until the next key code comes and returns it (0..255), or keyInputEnded, or
+  // keyInterrupted. A key without a character comes as two codes: 0, then its scan code.
+  virtual int waitKeyCode() = 0;
+  // The run is over; shows the last screen (the last snapshot) before the display is closed.
+  virtual void finish(const Screen& screen) = 0;
+};
+
+// The display of the run; the console and the graphics device present through it.
+void attachDisplay(Display* display);
+Display& display();

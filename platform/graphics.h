@@ -1,0 +1,73 @@
+// The graphics device: BGI-style operations over the 640×480, 16-colour framebuffer, with the
+// stroked fonts, and the list of primitives drawn since the last initgraph.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/stroke_font.h"
+
+// The EGA/VGA driver, program data registered from memory.
+struct GraphicsDriver {
+  const char* name;
+};
+extern const GraphicsDriver egaVgaDriver;
+
+// Result codes of graphresult.
+inline constexpr int grOk = 0;
+inline constexpr int grNoInitGraph = -1;
+inline constexpr int grNotDetected = -2;
+inline constexpr int grInvalidDriver = -4;
+inline constexpr int grInvalidFont = -13;
+inline constexpr int grInvalidFontNum = -14;
+
+// Device state back to power-on: nothing registered, no refusals armed, text mode.
+void resetGraphics();
+
+// Registration of program data: a negative result (a grXxx code) means refused.
+int registerbgidriver(const GraphicsDriver& driver);
+int registerbgifont(const StrokeFont& font);
+// Test hooks: the next registration of this driver or font is refused; the next initgraph
+// finds no adapter.
+void refuseNextRegistration(const void* driverOrFont);
+void refuseNextAdapterDetection();
+
+// driver 0 detects VGA: driver and mode are written back (VGA, 640×480 16 colours); the screen
+// is cleared to black and every setting is at its default. `path` is not used.
+void initgraph(int& driver, int& mode, const char* path);
+// Back to the text console, with a cleared screen.
+void closegraph();
+int graphresult();  // the code of the last failure, then grOk again
+std::string grapherrormsg(int code);
+
+int getmaxx();  // 639, also inside a viewport
+int getmaxy();  // 479
+void setbkcolor(int colour);
+void setcolor(int colour);
+void setviewport(int x1, int y1, int x2, int y2, bool clip);
+void setfillstyle(int pattern, int colour);
+void bar(int x1, int y1, int x2, int y2);
+void line(int x1, int y1, int x2, int y2);
+void rectangle(int x1, int y1, int x2, int y2);
+void settextstyle(int font, int direction, int size);
+// Draws UTF-8 text (turned into code page 437) with its top-left corner at (x, y).
+void outtextxy(int x, int y, std::string_view utf8);
+
+// A real screen coordinate as the device takes it: saturated to ±2^30, so that far-off points
+// are clipped by the device and never wrap. Not-a-number gives 0.
+int screenCoordinate(double v);
+
+// What was drawn since the last initgraph, in order. Coordinates are of the whole screen (the
+// viewport's corner added), before clipping; `clip*` is the viewport rectangle in force.
+struct Primitive {
+  enum class Kind { line, bar, rectangle, text };
+  Kind kind;
+  int colour;  // the drawing colour; for a bar its fill colour
+  int x1, y1, x2, y2;  // a text's top-left corner is (x1, y1)
+  int font = 0, size = 0;  // texts only
+  std::string text;        // texts only, code page 437
+  int clipLeft, clipTop, clipRight, clipBottom;
+  bool clip;
+};
+const std::vector<Primitive>& drawnPrimitives();

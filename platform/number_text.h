@@ -1,0 +1,15 @@
+// The only way numbers become text: fixed-point, scientific and whole-number forms, with
+// rounding half away from zero on the decimal value and at most 11 significant digits.
+#pragma once
+
+#include <string>
+
+// v rounded to the nearest whole number, halves away from zero; never wraps (a huge v stays
+// huge). Not-a-number stays not-a-number.
+double rounded(double v);
+// x with d decimals, right-aligned in w characters, widened (never cut) when longer.
+std::string fixedText(double x, int w, int d);
+// x as [ -]d.dddE±dd with max(2, min(11, w - 6)) significant digits, right-aligned in w.
+std::string scientificText(double x, int w);
+// n in decimal, "-" before a negative value.
+std::string integerText(long long n);
