@@ -1,0 +1,22 @@
+// One whole run of the program on a display.
+#include "app/run.h"
+
+#include "app/program_flow.h"
+#include "platform/machine.h"
+#include "platform/program_end.h"
+#include "report/report.h"
+#include "torsor/torsor_state.h"
+
+RunOutcome runOnDisplay(Display& display) {
+  startMachine(display);
+  resetTorsorState();
+  RunOutcome outcome{0, {}};
+  try {
+    outcome.status = runProgram();
+  } catch (const ProgramEnd& end) {
+    outcome = RunOutcome{end.status, end.message};
+  }
+  releaseReport();
+  display.finish(screen());
+  return outcome;
+}

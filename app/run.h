@@ -1,0 +1,16 @@
+// One whole run of the program on a display, from power-on to the last screen.
+#pragma once
+
+#include <string>
+
+#include "platform/display.h"
+
+struct RunOutcome {
+  int status;
+  std::string message;  // why the run ended early (printed on standard error), else empty
+};
+
+// Starts the machine on `display`, resets the torsor state, runs the program and unwinds any
+// early end; a report file still open is closed with what it holds. The display has shown
+// its last screen on return.
+RunOutcome runOnDisplay(Display& display);

@@ -1,0 +1,39 @@
+// Drives the real program in-process on a recording headless display, for the tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/screen.h"
+
+// What the screen held each time the program started to wait for a key or a line.
+struct WaitPoint {
+  Screen screen;
+  std::vector<Primitive> primitives;  // drawn since the last initgraph (graphics mode only)
+};
+
+struct ProgramRun {
+  int status = 0;
+  std::string message;           // the early-end message, empty after a normal end
+  std::vector<WaitPoint> waits;  // in order
+  Screen finalScreen;
+  std::vector<Primitive> finalPrimitives;
+};
+
+// Runs the whole program with `keys` as the key codes (each byte one code), in `workDir`
+// (made when missing; the current directory is restored afterwards). When the keys run out the
+// run ends as the binary's does, with status 2.
+ProgramRun runProgramWithKeys(std::string_view keys, const std::filesystem::path& workDir);
+
+// A fresh empty directory under the test temporary directory, named after the running test.
+std::filesystem::path freshTestDirectory();
+
+// Row `row` (1-based) of a text screen as UTF-8, 80 characters, trailing blanks kept.
+std::string textRow(const Screen& screen, int row);
+// The text of `length` cells from (column, row) as UTF-8.
+std::string textAt(const Screen& screen, int column, int row, int length);
+// Reads a whole file as bytes.
+std::string fileBytes(const std::filesystem::path& path);

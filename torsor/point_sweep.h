@@ -1,0 +1,5 @@
+// The sweep over the points along X: the scene at each point and the report rows.
+#pragma once
+
+void sweepPoints();
+void processPoint();

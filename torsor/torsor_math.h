@@ -1,0 +1,10 @@
+// The torsor's arithmetic: norms, the zero test, the suggested step, the transport of the moment.
+#pragma once
+
+#include "torsor/torsor_state.h"
+
+double vectorNorm(const Vec3& v);
+double roundedNorm(const Vec3& v);  // a whole number, never negative
+bool isZeroTorsor();
+long long suggestedStep();  // never negative
+void transportMoment();     // writes offsetIO, momentI, momentINorm for the current pointI
