@@ -5,10 +5,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "app/run.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/machine.h"
+#include "torsor/torsor_state.h"
 
 namespace {
 
@@ -54,6 +57,20 @@ ProgramRun runProgramWithKeys(std::string_view keys, const std::filesystem::path
   run.message = outcome.message;
   return run;
 }
+
+namespace {
+ProgramRun scriptedRun;
+std::unique_ptr<RecordingDisplay> scriptedDisplay;
+}  // namespace
+
+void startMachineWithKeys(std::string_view keys) {
+  scriptedRun = ProgramRun{};
+  scriptedDisplay = std::make_unique<RecordingDisplay>(keys, scriptedRun);
+  startMachine(*scriptedDisplay);
+  resetTorsorState();
+}
+
+const std::vector<WaitPoint>& recordedWaits() { return scriptedRun.waits; }
 
 std::filesystem::path freshTestDirectory() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

@@ -28,6 +28,13 @@ struct ProgramRun {
 // run ends as the binary's does, with status 2.
 ProgramRun runProgramWithKeys(std::string_view keys, const std::filesystem::path& workDir);
 
+// For tests of one screen or operation: powers on the machine with `keys` as the key codes
+// (each byte one code) and a fresh torsor state. When the keys run out, the waiting operation
+// ends the run by throwing ProgramEnd with status 2. Each call replaces the previous keys.
+void startMachineWithKeys(std::string_view keys);
+// What the screen held at each wait since startMachineWithKeys.
+const std::vector<WaitPoint>& recordedWaits();
+
 // A fresh empty directory under the test temporary directory, named after the running test.
 std::filesystem::path freshTestDirectory();
 
