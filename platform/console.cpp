@@ -1,6 +1,7 @@
 // The 80×25 text console over the one screen: cursor, colours, keys and typed numbers.
 #include "platform/console.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -37,8 +38,10 @@ struct EchoedCell {
 struct ConsoleState {
   int textColour = 7;
   int backgroundColour = 0;
-  // Writing the last cell of row 25 leaves the cursor past it, shown on that cell: the screen
-  // scrolls only when the next character or line feed comes, so a full bottom row stays.
+  // Writing the last cell of row 25 leaves the cursor past it, at column 1 of a row below the
+  // screen, while the screen's cursor stays shown on that last cell. Only the next character
+  // or line feed scrolls (the character then goes to column 1 of row 25), so a full bottom row
+  // stays in view; a CR changes nothing, and moving the cursor or clearing ends the wait.
   bool pendingWrap = false;
   long scrolls = 0;
   std::optional<int> lookahead;  // a key code taken by keyCodeWaiting, not yet read
@@ -92,7 +95,8 @@ void goTo(const Place& place) {
 void scrollUp() {
   Screen& s = screen();
   std::copy(s.cells.begin() + textColumns, s.cells.end(), s.cells.begin());
-  for (int column = 1; column <= textColumns; ++column) s.cell(column, textRows) = {' ', attribute()};
+  for (int column = 1; column <= textColumns; ++column)
+    s.cell(column, textRows) = {' ', attribute()};
   ++console.scrolls;
 }
 
@@ -258,7 +262,6 @@ void refuseRun(const Place& prompt, std::string_view hint) {
   if (console.typedForThisRead) {
     while (!console.echo.empty()) unechoLast();
   }
-  console.echo.clear();
   showHint(hint);
   goTo(prompt);
 }
@@ -329,7 +332,8 @@ bool keyCodeWaiting() {
 }
 
 double readReal() {
-  return readTypedNumber<double>(realFromText, "Valeur refusée : tapez un nombre, par exemple -12.5");
+  return readTypedNumber<double>(realFromText,
+                                 "Valeur refusée : tapez un nombre, par exemple -12.5");
 }
 
 std::int16_t readInteger() {

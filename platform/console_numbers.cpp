@@ -54,8 +54,10 @@ std::optional<double> realFromText(std::string_view text) {
     const std::size_t exponentDigits = skipSign(text, exponentStart);
     i = skipDigits(text, exponentDigits);
     if (i == exponentDigits) return std::nullopt;
-    const std::string_view exponentText = withoutPlus(text.substr(exponentStart, i - exponentStart));
-    const auto parsed = std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+    const std::string_view exponentText =
+        withoutPlus(text.substr(exponentStart, i - exponentStart));
+    const auto parsed =
+        std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
     if (parsed.ec == std::errc::result_out_of_range) {
       exponent = exponentText.front() == '-' ? std::numeric_limits<int>::min()
                                              : std::numeric_limits<int>::max();
@@ -69,7 +71,8 @@ std::optional<double> realFromText(std::string_view text) {
     if (leadingPower(mantissa, exponent) > 0) return std::nullopt;
     return text.front() == '-' ? -0.0 : 0.0;
   }
-  if (parsed.ec != std::errc{} || parsed.ptr != number.data() + number.size() || !std::isfinite(value)) {
+  if (parsed.ec != std::errc{} || parsed.ptr != number.data() + number.size() ||
+      !std::isfinite(value)) {
     return std::nullopt;
   }
   return value;

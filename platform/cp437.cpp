@@ -105,8 +105,7 @@ char32_t cp437ToUnicode(std::uint8_t code) { return forwardTable[code]; }
 int unicodeToCp437(char32_t c) {
   if (c < 0x80) return static_cast<int>(c);
   static const auto reverseTable = buildReverseTable();
-  const auto found = std::lower_bound(reverseTable.begin(), reverseTable.end(),
-                                      ReverseEntry{c, 0});
+  const auto found = std::lower_bound(reverseTable.begin(), reverseTable.end(), ReverseEntry{c, 0});
   if (found == reverseTable.end() || found->first != c) return -1;
   return found->second;
 }

@@ -21,8 +21,8 @@ struct DecimalDigits {
 // The shortest decimal that reads back as |x|: 0.145 is 0.145 here, not 0.14499999….
 DecimalDigits decimalDigitsOf(double x) {
   char text[32];
-  const auto written = std::to_chars(std::begin(text), std::end(text), std::fabs(x),
-                                     std::chars_format::scientific);
+  const auto written =
+      std::to_chars(std::begin(text), std::end(text), std::fabs(x), std::chars_format::scientific);
   const std::string_view scientific(text, static_cast<std::size_t>(written.ptr - text));
   const std::size_t e = scientific.find('e');
   DecimalDigits decimal;

@@ -12,9 +12,9 @@ TEST(Cp437Table, KnownCodesShowTheirCharacters) {
     int code;
     char32_t shown;
   } cases[] = {
-      {0, U' '},   {1, U'☺'},   {31, U'▼'},  {32, U' '},   {65, U'A'},      {127, U'⌂'},
-      {128, U'Ç'}, {130, U'é'}, {133, U'à'}, {179, U'│'}, {186, U'║'},     {201, U'╔'},
-      {205, U'═'}, {218, U'┌'}, {217, U'┘'}, {225, U'ß'}, {254, U'■'},     {255, U'\u00A0'},
+      {0, U' '},   {1, U'☺'},   {31, U'▼'},  {32, U' '},  {65, U'A'},  {127, U'⌂'},
+      {128, U'Ç'}, {130, U'é'}, {133, U'à'}, {179, U'│'}, {186, U'║'}, {201, U'╔'},
+      {205, U'═'}, {218, U'┌'}, {217, U'┘'}, {225, U'ß'}, {254, U'■'}, {255, U'\u00A0'},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(cp437ToUnicode(static_cast<std::uint8_t>(c.code)), c.shown) << c.code;
@@ -41,13 +41,13 @@ TEST(Utf8ToCp437, TurnsTextIntoScreenBytes) {
       {"\r\n\b\x1b", "\r\n\b\x1b"},  // control characters pass as themselves
       {"prix 5 €", "prix 5 ?"},      // no such character in the code page
       {"😀x", "?x"},
-      {"\xC3", "?"},                 // cut short at the end
-      {"\xC3(", "?("},               // cut short by an ASCII character, which is kept
-      {"\xC0\xAF", "??"},            // a bad lead byte, then a stray continuation byte
-      {"\xE0\x80\xAF", "?"},         // a three-byte overlong "/"
-      {"\xED\xA0\x80", "?"},         // a surrogate
-      {"\xF4\x90\x80\x80", "?"},     // beyond U+10FFFF
-      {"\x80z", "?z"},               // a stray continuation byte
+      {"\xC3", "?"},              // cut short at the end
+      {"\xC3(", "?("},            // cut short by an ASCII character, which is kept
+      {"\xC0\xAF", "??"},         // a bad lead byte, then a stray continuation byte
+      {"\xE0\x80\xAF", "?"},      // a three-byte overlong "/"
+      {"\xED\xA0\x80", "?"},      // a surrogate
+      {"\xF4\x90\x80\x80", "?"},  // beyond U+10FFFF
+      {"\x80z", "?z"},            // a stray continuation byte
   };
   for (const auto& c : cases) EXPECT_EQ(utf8ToCp437(c.utf8), c.cp437) << c.utf8;
 }
