@@ -83,7 +83,8 @@ int strokeTextHeight(const StrokeFont& font, int size) {
   for (int code = 0; code < 256; ++code) {
     const StrokeGlyphData& glyph = font.glyphs[code];
     for (std::uint16_t i = 0; i < glyph.pointCount; ++i) {
-      if (glyph.points[i].x != strokePenUp) bottom = std::max<std::int64_t>(bottom, glyph.points[i].y);
+      if (glyph.points[i].x != strokePenUp)
+        bottom = std::max<std::int64_t>(bottom, glyph.points[i].y);
     }
   }
   return scaledPixels(bottom, size);

@@ -1,11 +1,11 @@
 // Tests of the 8×16 code page 437 bitmap font: coverage, and box-drawing glyphs that join
 // their neighbours.
+#include "platform/bitmap_font.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-
-#include "platform/bitmap_font.h"
 
 namespace {
 
@@ -40,16 +40,18 @@ TEST(BitmapFont, EveryCodeButTheBlanksHasAGlyph) {
 TEST(BitmapFont, GlyphsAreTheirOwn) {
   EXPECT_NE(0, std::memcmp(cp437Font8x16[130], cp437Font8x16[int{'e'}], 16));  // é
   EXPECT_NE(0, std::memcmp(cp437Font8x16[241], cp437Font8x16[int{'+'}], 16));  // ±
-  for (const std::uint8_t row : cp437Font8x16[219]) EXPECT_EQ(row, 0xFF);  // █
+  for (const std::uint8_t row : cp437Font8x16[219]) EXPECT_EQ(row, 0xFF);      // █
 }
 
 TEST(BitmapFont, BoxDrawingLinesLeaveTheCellWhereTheyJoinTheirNeighbours) {
   // Lines of 179..218 leaving the cell upwards, downwards, leftwards and rightwards:
-  // 0 none, 1 single, 2 double (│ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐ └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧ ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌).
-  const char* arms[40] = {"1100", "1110", "1120", "2210", "0210", "0120", "2220", "2200", "0220", "2020",
-                          "2010", "1020", "0110", "1001", "1011", "0111", "1101", "0011", "1111", "1102",
-                          "2201", "2002", "0202", "2022", "0222", "2202", "0022", "2222", "1022", "2011",
-                          "0122", "0211", "2001", "1002", "0102", "0201", "2211", "1122", "1010", "0101"};
+  // 0 none, 1 single, 2 double (│ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐ └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧ ╨ ╤ ╥ ╙ ╘
+  // ╒ ╓ ╫ ╪ ┘ ┌).
+  const char* arms[40] = {"1100", "1110", "1120", "2210", "0210", "0120", "2220", "2200",
+                          "0220", "2020", "2010", "1020", "0110", "1001", "1011", "0111",
+                          "1101", "0011", "1111", "1102", "2201", "2002", "0202", "2022",
+                          "0222", "2202", "0022", "2222", "1022", "2011", "0122", "0211",
+                          "2001", "1002", "0102", "0201", "2211", "1122", "1010", "0101"};
   for (int code = 179; code <= 218; ++code) {
     const char* expected = arms[code - 179];
     EXPECT_EQ(runsAlongRow(code, 0), expected[0] - '0') << code << " up";

@@ -1,5 +1,7 @@
 // Tests of the stroked fonts: the program's texts fit where it draws them, the size rule,
 // the code page 437 coverage and the layout of strokes in the text box.
+#include "platform/stroke_font.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/stroke_font.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ struct FontByNumber {
 };
 
 TEST(StrokeFont, FontsAreFoundByTheirNumbers) {
-  for (const FontByNumber& c : {FontByNumber{3, &sansSerifFont, "Sans"}, FontByNumber{6, &simplexFont, "Simp"},
-                                FontByNumber{10, &boldFont, "Bold"}}) {
+  for (const FontByNumber& c :
+       {FontByNumber{3, &sansSerifFont, "Sans"}, FontByNumber{6, &simplexFont, "Simp"},
+        FontByNumber{10, &boldFont, "Bold"}}) {
     EXPECT_EQ(strokeFontByNumber(c.number), c.font) << c.number;
     EXPECT_STREQ(c.font->name, c.name);
     EXPECT_EQ(c.font->number, c.number);
@@ -45,14 +47,18 @@ constexpr int panelRight = 614;  // the grey panel of the title screen spans x 3
 constexpr int panelBottom = 454;
 
 const PlacedText placedTexts[] = {
-    {&simplexFont, 1, 100, 399, "M O D I F I E R  L E  Z O O M  E T  R E T R A C E R  <O/N> ?", screenRight},
-    {&simplexFont, 1, 100, 419, "A U T R E  T O R S E U R  A  E V A L U E R     <Oui/Non>  ? ", screenRight},
-    {&simplexFont, 1, 90, 439, "  F i n  d ' R O T E V A L  D ' U N  T O R S E U R  ! ! ! ", screenRight},
+    {&simplexFont, 1, 100, 399, "M O D I F I E R  L E  Z O O M  E T  R E T R A C E R  <O/N> ?",
+     screenRight},
+    {&simplexFont, 1, 100, 419, "A U T R E  T O R S E U R  A  E V A L U E R     <Oui/Non>  ? ",
+     screenRight},
+    {&simplexFont, 1, 90, 439, "  F i n  d ' R O T E V A L  D ' U N  T O R S E U R  ! ! ! ",
+     screenRight},
     {&boldFont, 4, 99, 88, "    R O T E V A L", panelRight},
     {&sansSerifFont, 4, 51, 179, "TORSEUR SUR SON AXE CENTRAL OZ", panelRight},
     {&sansSerifFont, 4, 51, 259, "évalué en plusieurs points sur ± OX", panelRight},
-    // A credit line of sixty characters.
-    {&simplexFont, 1, 74, 404, "Conçu et réalisé par J. DUPONT - Juin 1994 - Lycée Eiffel, Dijon", panelRight},
+    // A credit line of some sixty characters.
+    {&simplexFont, 1, 74, 404, "Conçu et réalisé par J. DUPONT - Juin 1994 - Lycée Eiffel, Dijon",
+     panelRight},
     {&simplexFont, 1, 15, 10, "Vert  = Résultante Origine (décalée de 2 points).", screenRight},
 };
 
@@ -89,7 +95,8 @@ TEST(StrokeFont, SizeOneIsThreeFifthsOfSizeFourAndSizesGrow) {
   for (const StrokeFont* font : {&sansSerifFont, &simplexFont, &boldFont}) {
     const int width4 = strokeTextWidth(*font, 4, text);
     EXPECT_NEAR(strokeTextWidth(*font, 1, text), width4 * 3.0 / 5.0, 1.0) << font->name;
-    EXPECT_NEAR(strokeTextHeight(*font, 1), strokeTextHeight(*font, 4) * 3.0 / 5.0, 1.0) << font->name;
+    EXPECT_NEAR(strokeTextHeight(*font, 1), strokeTextHeight(*font, 4) * 3.0 / 5.0, 1.0)
+        << font->name;
     for (int size = 2; size <= 10; ++size) {
       EXPECT_GT(strokeTextWidth(*font, size, text), strokeTextWidth(*font, size - 1, text)) << size;
     }
@@ -115,7 +122,8 @@ TEST(StrokeFont, AccentedLettersAndPlusMinusAreTheirOwnGlyphs) {
     for (const TextSegment& s : plain) {  // the letter under the accent is the plain e
       EXPECT_NE(std::find(accented.begin(), accented.end(), s), accented.end()) << font->name;
     }
-    EXPECT_NE(strokeTextSegments(*font, 4, "\xf1"), strokeTextSegments(*font, 4, "+")) << font->name;
+    EXPECT_NE(strokeTextSegments(*font, 4, "\xf1"), strokeTextSegments(*font, 4, "+"))
+        << font->name;
   }
 }
 
@@ -128,7 +136,8 @@ TEST(StrokeFont, StrokesLieInsideTheTextBox) {
       for (const TextSegment& s : strokeTextSegments(*font, size, text)) {
         EXPECT_TRUE(std::min(s.x1, s.x2) >= -1 && std::max(s.x1, s.x2) <= width + 1 &&
                     std::min(s.y1, s.y2) >= 0 && std::max(s.y1, s.y2) <= height)
-            << font->name << " size " << size << ": " << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
+            << font->name << " size " << size << ": " << s.x1 << "," << s.y1 << " " << s.x2 << ","
+            << s.y2;
       }
     }
   }

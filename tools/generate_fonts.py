@@ -12,9 +12,8 @@ sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from fontgen import pcf  # noqa: E402
-from fontgen.hershey import read_jhf  # noqa: E402
-from fontgen.stroke_glyphs import (CELL_BOTTOM, CELL_TOP, StrokeGlyphBuilder,  # noqa: E402
-                                   cp437_character, drawn_ascii)
+from fontgen.hershey import CELL_BOTTOM, CELL_TOP, read_jhf  # noqa: E402
+from fontgen.stroke_glyphs import StrokeGlyphBuilder, cp437_character, drawn_ascii  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TERMINUS = "/usr/share/fonts/X11/misc/ter-u16n_unicode.pcf.gz"
@@ -78,8 +77,8 @@ def stroke_font_source(name, label, number, base, overrides, weight, scale):
         points += own
     lines = [f"// {label}: Hershey font {base}, {scale:.4f} pixels per Hershey unit at size 4.",
              f"constexpr StrokePoint {name}Points[] = {{"]
-    for start in range(0, len(points), 8):
-        chunk = points[start:start + 8]
+    for start in range(0, len(points), 6):
+        chunk = points[start:start + 6]
         lines.append("    " + " ".join("up," if x == PEN_UP else f"{{{x}, {y}}}," for x, y in chunk))
     lines.append("};")
     lines.append(f"constexpr StrokeGlyphData {name}Glyphs[256] = {{")

@@ -1,11 +1,9 @@
 """Box-drawing, shade and block characters drawn as strokes on the font's cell, so that
 neighbouring cells join into continuous lines."""
 
-from fontgen.hershey import Glyph
+from fontgen.hershey import CELL_BOTTOM, CELL_TOP, Glyph
 from fontgen.strokes import clipped_diagonals, hatched
 
-CELL_TOP = -18
-CELL_BOTTOM = 16
 DOUBLE_GAP = 3  # half the distance between the two lines of a double line
 
 # Arms of each box-drawing character: (up, down, left, right), 0 none, 1 single, 2 double.

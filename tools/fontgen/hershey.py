@@ -4,6 +4,14 @@ from dataclasses import dataclass, field
 
 HERSHEY_DIR = "/usr/share/hershey-fonts"
 
+# The vertical layout shared by every Hershey font, in Hershey units (y down). The cell of
+# the generated fonts reaches from above the capitals' accents to the lowest descenders.
+CELL_TOP = -18
+CELL_BOTTOM = 16
+BASELINE = 9
+CAP_TOP = -12
+MATH_AXIS = 0  # the bar of + and -
+
 
 @dataclass
 class Glyph:

@@ -5,16 +5,11 @@ mathematical signs from the Hershey symbol sets, box drawing and blocks drawn on
 import unicodedata
 
 from fontgen import box_drawing
-from fontgen.hershey import Glyph, read_jhf
+from fontgen.hershey import (BASELINE, CAP_TOP, CELL_BOTTOM, CELL_TOP, MATH_AXIS, Glyph,
+                             read_jhf)
 from fontgen.strokes import (circle, hatched, ink_box, joined, moved, scaled, thickened,
                              turned_over)
 
-# The vertical layout shared by every Hershey font, in Hershey units (y down).
-CELL_TOP = -18        # above the accents of the capitals
-CELL_BOTTOM = 16      # the lowest descenders and brackets
-BASELINE = 9
-CAP_TOP = -12
-MATH_AXIS = 0         # the bar of + and -
 LOWER_ACCENT = (-7, -11)    # bottom and top of an accent over a small letter
 CAPITAL_ACCENT = (-14, -18)  # over a capital
 
@@ -54,7 +49,7 @@ class StrokeGlyphBuilder:
         self.symbol_sets = {name: read_jhf(name) for name in ("greek", "mathlow")}
 
     def glyph(self, code):
-        if code in (0, 255) or code < 32:
+        if code < 32 or code == 255:
             return Glyph(self.letters[32].advance)
         if code < 127:
             return self.letters[code]
