@@ -150,10 +150,13 @@ int takeKeyCode() {
 
 // The refusal hint on row 25
 
+// The row the hint shows on now: row 25, or higher once the screen has scrolled.
+int hintRow() { return textRows - static_cast<int>(console.scrolls - console.hintScrolls); }
+
 void takeHintAway() {
   if (!console.hintShown) return;
   console.hintShown = false;
-  const int row = textRows - static_cast<int>(console.scrolls - console.hintScrolls);
+  const int row = hintRow();
   if (row < 1) return;
   for (int column = 1; column <= textColumns; ++column) {
     screen().cell(column, row) = console.underHint[static_cast<std::size_t>(column - 1)];
@@ -177,17 +180,12 @@ void showHint(std::string_view utf8) {
   }
 }
 
-bool hintOnRowOf(const Place& place) {
-  return console.hintShown &&
-         rowNow(place) == textRows - static_cast<int>(console.scrolls - console.hintScrolls);
-}
-
 // Line input
 
 void echoCharacter(std::uint8_t code) {
   settlePendingWrap();
   const Place place = here();
-  if (hintOnRowOf(place)) takeHintAway();  // the typing would mix with the hint
+  if (console.hintShown && place.row == hintRow()) takeHintAway();  // typing would mix with it
   console.echo.push_back({place, screen().cell(place.column, place.row)});
   putCell(code);
 }
