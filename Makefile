@@ -5,7 +5,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all build run test test-plain test-sanitize deps test-deps clean fonts
+.PHONY: all build run test test-plain test-sanitize deps test-deps clean fonts fuzz-smoke fuzz
 
 all: build
 
@@ -22,7 +22,7 @@ build: deps
 run: build
 	./$(BUILD)/roteval
 
-test: test-deps test-plain test-sanitize
+test: test-deps test-plain test-sanitize fuzz-smoke
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -32,10 +32,17 @@ test-sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer runs with clang: a short one in `make test`, FUZZ_TIME seconds of each with `make fuzz`.
+fuzz-smoke: deps
+	tests/fuzz/run_fuzzers.sh smoke
+
+fuzz: deps
+	tests/fuzz/run_fuzzers.sh long
+
 # Regenerates the committed font tables from the Debian font packages (hershey-fonts-data,
 # xfonts-terminus); the normal build does not need them.
 fonts:
 	python3 tools/generate_fonts.py
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
