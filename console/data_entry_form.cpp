@@ -58,8 +58,9 @@ void askResultant() {
   writeAt(54, 11, "Zs = ");
   torsorState.resultant.z = readReal();
   torsorState.resultantNorm = vectorNorm(torsorState.resultant);
-  writeAt(45, 13, "Norme de Ro = " + fixedText(torsorState.resultantNorm, 5, 2) + " " +
-                      torsorState.forceUnit);
+  writeAt(
+      45, 13,
+      "Norme de Ro = " + fixedText(torsorState.resultantNorm, 5, 2) + " " + torsorState.forceUnit);
 }
 
 void askMoment() {
@@ -72,8 +73,9 @@ void askMoment() {
   writeAt(leftColumn, 16, "Zmo = ");
   torsorState.momentO.z = readReal();
   torsorState.momentONorm = roundedNorm(torsorState.momentO);
-  writeAt(leftColumn, 18, "Norme de Mo " + fixedText(torsorState.momentONorm, 5, 2) + " " +
-                              torsorState.forceUnit + ".m");
+  writeAt(leftColumn, 18,
+          "Norme de Mo " + fixedText(torsorState.momentONorm, 5, 2) + " " + torsorState.forceUnit +
+              ".m");
 }
 
 void askSweep() {
