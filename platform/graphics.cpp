@@ -67,7 +67,7 @@ bool isRegistered(const StrokeFont* font) {
 }
 
 // Settings and drawing need graphics mode; without it they change nothing, as with BGI.
-bool graphicsActive() {
+bool requireGraphics() {
   if (!device.active) fail(grNoInitGraph);
   return device.active;
 }
@@ -87,7 +87,9 @@ int adapterFailure(int driver) {
 }
 
 // Viewport coordinates to the whole screen, saturated so that far-off points stay far off.
-int absoluteX(int x) { return saturatedCoordinate(std::int64_t{device.settings.viewport.left} + x); }
+int absoluteX(int x) {
+  return saturatedCoordinate(std::int64_t{device.settings.viewport.left} + x);
+}
 int absoluteY(int y) { return saturatedCoordinate(std::int64_t{device.settings.viewport.top} + y); }
 
 ClipRect clipRect() {
@@ -179,14 +181,22 @@ int graphresult() {
 
 std::string grapherrormsg(int code) {
   switch (code) {
-    case grOk: return "Pas d'erreur";
-    case grNoInitGraph: return "Mode graphique non initialisé";
-    case grNotDetected: return "Carte graphique non détectée";
-    case grInvalidDriver: return "Pilote graphique invalide";
-    case grError: return "Opération graphique refusée";
-    case grInvalidFont: return "Police de caractères invalide";
-    case grInvalidFontNum: return "Numéro de police invalide";
-    default: return "Erreur graphique " + std::to_string(code);
+    case grOk:
+      return "Pas d'erreur";
+    case grNoInitGraph:
+      return "Mode graphique non initialisé";
+    case grNotDetected:
+      return "Carte graphique non détectée";
+    case grInvalidDriver:
+      return "Pilote graphique invalide";
+    case grError:
+      return "Opération graphique refusée";
+    case grInvalidFont:
+      return "Police de caractères invalide";
+    case grInvalidFontNum:
+      return "Numéro de police invalide";
+    default:
+      return "Erreur graphique " + std::to_string(code);
   }
 }
 
@@ -194,15 +204,15 @@ int getmaxx() { return graphicsWidth - 1; }
 int getmaxy() { return graphicsHeight - 1; }
 
 void setbkcolor(int colour) {
-  if (graphicsActive() && isColour(colour)) device.settings.background = colour;
+  if (requireGraphics() && isColour(colour)) device.settings.background = colour;
 }
 
 void setcolor(int colour) {
-  if (graphicsActive() && isColour(colour)) device.settings.colour = colour;
+  if (requireGraphics() && isColour(colour)) device.settings.colour = colour;
 }
 
 void setviewport(int x1, int y1, int x2, int y2, bool clip) {
-  if (!graphicsActive()) return;
+  if (!requireGraphics()) return;
   if (x1 > x2 || y1 > y2) {
     fail(grError);
     return;
@@ -211,7 +221,7 @@ void setviewport(int x1, int y1, int x2, int y2, bool clip) {
 }
 
 void setfillstyle(int pattern, int colour) {
-  if (!graphicsActive()) return;
+  if (!requireGraphics()) return;
   if ((pattern != emptyFill && pattern != solidFill) || !isColour(colour)) {
     fail(grError);  // the hatched patterns are not part of this device
     return;
@@ -221,23 +231,23 @@ void setfillstyle(int pattern, int colour) {
 }
 
 void bar(int x1, int y1, int x2, int y2) {
-  if (!graphicsActive()) return;
+  if (!requireGraphics()) return;
   const Settings& s = device.settings;
   const int colour = s.fillPattern == emptyFill ? s.background : s.fillColour;
-  const Primitive& p =
-      record(Primitive::Kind::bar, colour, absoluteX(x1), absoluteY(y1), absoluteX(x2), absoluteY(y2));
+  const Primitive& p = record(Primitive::Kind::bar, colour, absoluteX(x1), absoluteY(y1),
+                              absoluteX(x2), absoluteY(y2));
   rasterBar(screen(), p.x1, p.y1, p.x2, p.y2, clipRect(), static_cast<std::uint8_t>(colour));
 }
 
 void line(int x1, int y1, int x2, int y2) {
-  if (!graphicsActive()) return;
+  if (!requireGraphics()) return;
   const Primitive& p = record(Primitive::Kind::line, device.settings.colour, absoluteX(x1),
                               absoluteY(y1), absoluteX(x2), absoluteY(y2));
   drawLine(p.x1, p.y1, p.x2, p.y2);
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {
-  if (!graphicsActive()) return;
+  if (!requireGraphics()) return;
   const Primitive& p = record(Primitive::Kind::rectangle, device.settings.colour, absoluteX(x1),
                               absoluteY(y1), absoluteX(x2), absoluteY(y2));
   drawLine(p.x1, p.y1, p.x2, p.y1);
@@ -247,7 +257,7 @@ void rectangle(int x1, int y1, int x2, int y2) {
 }
 
 void settextstyle(int font, int direction, int size) {
-  if (!graphicsActive()) return;
+  if (!requireGraphics()) return;
   if (direction != horizontalText) {
     fail(grError);  // the program writes horizontally only
     return;
@@ -266,7 +276,7 @@ void settextstyle(int font, int direction, int size) {
 }
 
 void outtextxy(int x, int y, std::string_view utf8) {
-  if (!graphicsActive() || device.settings.font == nullptr) return;
+  if (!requireGraphics() || device.settings.font == nullptr) return;
   const StrokeFont& font = *device.settings.font;
   const int size = device.settings.textSize;
   const std::string text = utf8ToCp437(utf8);

@@ -25,8 +25,8 @@ bool inside(const ClipRect& c, Wide x, Wide y) {
 // the smaller major coordinate; the minor coordinate of each step is found in closed form from
 // that end, so only the steps inside the clip rectangle are ever visited and the result does
 // not depend on the direction the line was given in.
-void walkMajorAxis(Wide major1, Wide minor1, Wide major2, Wide minor2, Wide clipFrom,
-                   Wide clipTo, const auto& plot) {
+void walkMajorAxis(Wide major1, Wide minor1, Wide major2, Wide minor2, Wide clipFrom, Wide clipTo,
+                   const auto& plot) {
   if (major1 > major2) {
     std::swap(major1, major2);
     std::swap(minor1, minor2);

@@ -223,8 +223,8 @@ TEST_F(GraphicsTest, FarOffLinesAreCutAtTheScreenEdge) {
 
 TEST_F(GraphicsTest, ScreenCoordinatesRoundHalvesAwayAndSaturate) {
   const std::pair<double, int> cases[] = {
-      {2.5, 3},          {-2.5, -3},         {0.49, 0},          {1e12, 1 << 30},
-      {-1e12, -(1 << 30)}, {INFINITY, 1 << 30}, {NAN, 0},          {-0.4, 0}};
+      {2.5, 3}, {-2.5, -3}, {0.49, 0}, {1e12, 1 << 30}, {-1e12, -(1 << 30)}, {INFINITY, 1 << 30},
+      {NAN, 0}, {-0.4, 0}};
   for (const auto& [v, expected] : cases) EXPECT_EQ(screenCoordinate(v), expected) << v;
 }
 
