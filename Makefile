@@ -5,7 +5,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all build run test test-plain test-sanitize deps test-deps clean fonts fuzz-smoke fuzz
+.PHONY: all build run test test-plain test-sanitize deps test-deps clean fonts fuzz-smoke fuzz bench
 
 all: build
 
@@ -39,10 +39,15 @@ fuzz-smoke: deps
 fuzz: deps
 	tests/fuzz/run_fuzzers.sh long
 
+# Benchmarks, idle CPU and peak memory (not part of `make test`); see BENCHMARKS.md.
+bench:
+	@tools/install-deps.sh bench
+	bench/run_benchmarks.sh
+
 # Regenerates the committed font tables from the Debian font packages (hershey-fonts-data,
 # xfonts-terminus); the normal build does not need them.
 fonts:
 	python3 tools/generate_fonts.py
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench
