@@ -18,20 +18,25 @@ namespace {
 // The example's step of 10 cm for the small drawing; 1 cm for the largest sweep.
 std::int16_t stepFor(std::int64_t pointCount) { return pointCount < 100 ? 10 : 1; }
 
+// As the program makes it: graphics started afresh, axes, sweep; graphics closed again, as the
+// next start needs.
 void drawWholeDrawing() {
   drawAxes();
   sweepPoints();
   benchmark::DoNotOptimize(screen().pixels.data());
+  closegraph();
 }
 
 // The lines and rectangles of one drawing, as the device recorded them.
 std::vector<Primitive> linesOfDrawing(std::int16_t pointCount) {
   startBenchMachine(pointCount, stepFor(pointCount));
-  drawWholeDrawing();
+  drawAxes();
+  sweepPoints();
   std::vector<Primitive> lines;
   for (const Primitive& p : drawnPrimitives()) {
     if (p.kind == Primitive::Kind::line || p.kind == Primitive::Kind::rectangle) lines.push_back(p);
   }
+  closegraph();
   return lines;
 }
 

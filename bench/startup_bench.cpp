@@ -19,14 +19,6 @@ void startup(benchmark::State& state) {
   }
 }
 
-// The reference of the start-up: one frame of a 60 Hz screen, which the first screen should
-// not keep a person waiting for.
-void frameAt60Hz(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(1.0 / 60.0);
-}
-
 }  // namespace
 
 BENCHMARK(startup)->Name("startup/ours")->Unit(benchmark::kMicrosecond);
-BENCHMARK(frameAt60Hz)->Name("startup/frame_60hz")->UseManualTime()->Iterations(1)
-    ->Unit(benchmark::kMicrosecond);

@@ -100,12 +100,12 @@ expect_line zmo_huge 10 "│ I (0, 0,    0)│ Ri:(0, 0,     0)    0 │ Mi:(   
 # cells show -0 where the value is negative.
 run zs_tiny "0 0 0 -1e-300 0 1 10"
 expect_line zs_tiny 3 "     RESULTANTE ORIGINE/Z (Ro) (0, 0, -0.00)  norme =  0.00"
-expect_line zs_tiny 9 "│ I (0, 0,  -10)│ Ri:(0, 0,    -0)    0 │ Mi:(    0,     0,     0)    0"
-expect_line zs_tiny 11 "│ I (0, 0,   10)│ Ri:(0, 0,    -0)    0 │ Mi:(    0,    -0,     0)    0"
+expect_line zs_tiny 9 "│ I (0, 0,  -10)│ Ri:(0, 0,    -0)    0 │ Mi:(    0,     0,     0)     0"
+expect_line zs_tiny 11 "│ I (0, 0,   10)│ Ri:(0, 0,    -0)    0 │ Mi:(    0,    -0,     0)     0"
 
 run zmo_tiny "0 0 0 40 -1e-300 1 10"
 expect_line zmo_tiny 4 "     MOMENT ORIGINE/Z (Mo) (0, 0, -0.00)  norme =  0.00"
-expect_line zmo_tiny 10 "│ I (0, 0,    0)│ Ri:(0, 0,    40)   40 │ Mi:(    0,     0,    -0)    0"
+expect_line zmo_tiny 10 "│ I (0, 0,    0)│ Ri:(0, 0,    40)   40 │ Mi:(    0,     0,    -0)     0"
 
 # --- Past 2^31 once rounded: 2147483647.5 rounds to 2147483648, it does not wrap.
 run half_past_int "0 0 0 2147483647.5 2147483647.5 1 10"

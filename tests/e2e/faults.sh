@@ -35,12 +35,12 @@ expect() {
     fail "$name: no line '$expected_line' on standard error: $(head -c 400 "$work/$name.err")"
 }
 
-# run NAME KEYS [PREFIX...]: runs the program in $work/NAME with KEYS on standard input.
+# run NAME KEYS [OPTION...]: runs the program in $work/NAME with KEYS on standard input.
 run() {
   local name=$1 keys=$2 status=0
   shift 2
   mkdir -p "$work/$name"
-  (cd "$work/$name" && printf '%s' "$keys" | timeout 120 "$@" "$binary") \
+  (cd "$work/$name" && printf '%s' "$keys" | timeout 120 "$binary" "$@") \
     >"$work/$name.out" 2>"$work/$name.err" || status=$?
   echo "$status" >"$work/$name.status"
 }
@@ -63,7 +63,7 @@ directory_removed() {
   # Title key, the first torsor with a report, the key that closes it, then another torsor.
   printf ' %sNO NO' "$form" >&3
   local tries=0
-  until [[ $(wc -c <"$dir/KIMVEL0.TXT" 2>/dev/null || echo 0) -eq $(wc -c <"$golden") ]]; do
+  until [[ $(wc -c 2>/dev/null <"$dir/KIMVEL0.TXT" || echo 0) -eq $(wc -c <"$golden") ]]; do
     ((tries++ < 600)) || break
     sleep 0.05
   done
@@ -78,8 +78,14 @@ directory_removed() {
 }
 directory_removed
 
-# --- No free file handle: standard input, output and error are the only descriptors allowed.
-run no_handle " ${form}NO NN " prlimit --nofile=3
+# --- No free file handle: four descriptors allowed, taken by standard input, output, error and
+# the key file (the dynamic loader needs the fourth before the keys are opened).
+mkdir -p "$work/no_handle"
+printf ' %sNO NN ' "$form" >"$work/no_handle.keys"
+status=0
+(cd "$work/no_handle" && exec prlimit --nofile=4 "$binary" --keys ../no_handle.keys) \
+  >"$work/no_handle.out" 2>"$work/no_handle.err" || status=$?
+echo "$status" >"$work/no_handle.status"
 expect no_handle 4 "Runtime error 004 at KIMVEL0.TXT (création)."
 [[ -z $(ls -A "$work/no_handle") ]] || fail "no_handle: a file was created"
 
@@ -91,21 +97,34 @@ expect full_rows 101 "Runtime error 101 at KIMVEL0.TXT (écriture)."
 [[ -L $work/full_rows/KIMVEL0.TXT ]] || fail "full_rows: the link is gone"
 
 # --- The keyboard input ends at each kind of wait: status 2, and a report keeps what it holds.
+# last_screen NAME: the text of the screen the run of NAME ended on, or "graphics".
+last_screen() {
+  local last
+  last=$(ls "$work/$1.snaps" | sort | tail -n 1)
+  if [[ $last == *.txt ]]; then cat "$work/$1.snaps/$last"; else echo graphics; fi
+}
+
+# NAME|KEYS|what the last screen shows (a text of a text screen, or "graphics").
 ended_line="roteval: keyboard input ended"
-while IFS='|' read -r name keys; do
-  run "ended_$name" "$(printf '%b' "$keys")"
+while IFS='|' read -r name keys shown; do
+  run "ended_$name" "$(printf '%b' "$keys")" --snapshots "$work/ended_$name.snaps"
   expect "ended_$name" 2 "$ended_line"
+  if [[ $shown == graphics ]]; then
+    [[ $(last_screen "ended_$name") == graphics ]] || fail "ended_$name: not in graphics mode"
+  else
+    last_screen "ended_$name" | grep -qF -- "$shown" || fail "ended_$name: no '$shown' on screen"
+  fi
 done <<EOF_CASES
-title_screen|
-form_line|  0\\r0\\r-5
-modify_question| ${form//$'\r'/\\r}
-report_question| ${form//$'\r'/\\r}N
-viewing_key| ${form//$'\r'/\\r}NO
-zoom_question| ${form//$'\r'/\\r}NO 
-zoom_dialog| ${form//$'\r'/\\r}NN O++
-another_torsor_question| ${form//$'\r'/\\r}NN N
-farewell_key| ${form//$'\r'/\\r}NN NN
-zero_torsor_key| 0 0 0 0 0\\r
+title_screen||graphics
+form_line|  0\\r0\\r-5|Yo = 0
+modify_question| ${form//$'\r'/\\r}|Modifier les données
+report_question| ${form//$'\r'/\\r}N|Ecrire les résultats
+viewing_key| ${form//$'\r'/\\r}NO|graphics
+zoom_question| ${form//$'\r'/\\r}NO |graphics
+zoom_dialog| ${form//$'\r'/\\r}NN O++|FACTEUR DE LOUPE          1.20
+another_torsor_question| ${form//$'\r'/\\r}NN N|graphics
+farewell_key| ${form//$'\r'/\\r}NN NN|graphics
+zero_torsor_key| 0 0 0 0 0\\r|TORSEUR NUL !!! ==> FIN DE ROTEVAL
 EOF_CASES
 [[ -z $(ls -A "$work/ended_report_question") ]] || fail "ended_report_question: a file was created"
 # Ended while the drawing is viewed: the rows are in, the bottom border is not.

@@ -26,7 +26,9 @@ printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned lon
 clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null ||
   skip "clang++ cannot link libFuzzer with AddressSanitizer and UBSan"
 
+# -O1 keeps the assertions of a debug build and runs the drawing ten times faster than -O0.
 cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DROTEVAL_FUZZ=ON -DROTEVAL_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_line_input fuzz_program
 
