@@ -96,7 +96,9 @@ TEST(PointSweep, DrawsTheArrowsInTheirOrder) {
     const std::vector<Primitive>& drawn = drawnPrimitives();
     EXPECT_EQ(arrowColours(drawn), c.arrows);
     EXPECT_EQ(textsOf(drawn).size(), c.legend ? 4u : 0u);
-    if (c.legend) EXPECT_EQ(drawn.back().kind, Primitive::Kind::text);
+    if (c.legend) {
+      EXPECT_EQ(drawn.back().kind, Primitive::Kind::text);
+    }
     EXPECT_FALSE(torsorState.shiftResultant);
   }
 }

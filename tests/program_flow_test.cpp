@@ -22,27 +22,11 @@ const std::string withoutReport = exampleTorsor + "N";
 const std::string endViewing = " ";
 const std::string farewell = "NN ";
 
-// The report of the example torsor, as the file holds it (code page 437, CR LF).
+// The report of the example torsor as the file holds it, under the name `name`.
 std::string exampleReport(const std::string& name) {
-  const char* lines[] = {
-      "                      - ", nullptr,
-      "     POINT ORIGINE (O) ( 0.00,  0.00, -50.00)",
-      "     RESULTANTE ORIGINE/Z (Ro) (0, 0, 40.00)  norme = 40.00",
-      "     MOMENT ORIGINE/Z (Mo) (0, 0, 30.00)  norme = 30.00",
-      "     NOMBRE DE POINTS I : 2  -  PAS : 10",
-      "┌───────────────┬───────────────────────┬─────────────────────────────────────┐",
-      "│   Point I     │Résultante (RI) & norme│      Moment en I (MI) et norme      │",
-      "├───────────────┼───────────────────────┼─────────────────────────────────────┤",
-      "│ I (0, 0,  -20)│ Ri:(0, 0,    40)   40 │ Mi:(    0,    -8,    30)    31",
-      "│ I (0, 0,  -10)│ Ri:(0, 0,    40)   40 │ Mi:(    0,    -4,    30)    30",
-      "│ I (0, 0,    0)│ Ri:(0, 0,    40)   40 │ Mi:(    0,     0,    30)    30",
-      "│ I (0, 0,   10)│ Ri:(0, 0,    40)   40 │ Mi:(    0,     4,    30)    30",
-      "│ I (0, 0,   20)│ Ri:(0, 0,    40)   40 │ Mi:(    0,     8,    30)    31",
-      "└───────────────┴───────────────────────┴─────────────────────────────────────┘",
-  };
-  std::string text = std::string(lines[0]) + name + " -\r\n";
-  for (std::size_t i = 2; i < std::size(lines); ++i) text += std::string(lines[i]) + "\r\n";
-  return utf8ToCp437(text);
+  std::string report = fileBytes(ROTEVAL_SOURCE_DIR "/tests/golden/KIMVEL0.TXT");
+  report.replace(report.find("KIMVEL0.TXT"), 11, name);
+  return report;
 }
 
 bool isYellowText(const Primitive& p) {
@@ -105,7 +89,9 @@ TEST(ProgramFlow, TheCompleteExampleWritesItsReportAndSaysFarewell) {
   EXPECT_EQ(yellowTexts(run.waits[n - 1]),
             (std::vector<std::string>{zoomQuestion, torsorQuestion, farewellText}));
   for (const Primitive& p : run.waits[n - 1].primitives) {
-    if (isYellowText(p)) EXPECT_EQ(p.font, 6);
+    if (isYellowText(p)) {
+      EXPECT_EQ(p.font, 6);
+    }
   }
   EXPECT_EQ(run.finalScreen.mode, ScreenMode::text);
 }

@@ -70,7 +70,9 @@ TEST(TitleScreen, ShowsThePanelAndItsTextsUntilAKey) {
     EXPECT_EQ(text.y1, expected.y);
     EXPECT_EQ(text.font, expected.font);
     EXPECT_EQ(text.size, expected.size);
-    if (expected.text != nullptr) EXPECT_EQ(text.text, utf8ToCp437(expected.text));
+    if (expected.text != nullptr) {
+      EXPECT_EQ(text.text, utf8ToCp437(expected.text));
+    }
     const StrokeFont& font = *strokeFontByNumber(text.font);
     EXPECT_LE(text.x1 + strokeTextWidth(font, text.size, text.text), panelRight);
     EXPECT_LE(text.y1 + strokeTextHeight(font, text.size), panelBottom);
@@ -99,12 +101,6 @@ ProgramEnd failedStart() {
   }
   ADD_FAILURE() << "graphics started";
   return ProgramEnd{0, {}};
-}
-
-std::string repeated(const std::string& piece, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += piece;
-  return all;
 }
 
 bool textScreenShows(const std::string& line) {
@@ -208,18 +204,10 @@ TEST(GraphicsStart, ARefusalDuringADrawingKeepsTheReportAsWritten) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.message.rfind("Sans: ", 0), 0u) << outcome.message;
   // The header and the head of the table, lines 1 to 8, and no bottom border.
-  const std::string report = fileBytes(dir / "KIMVEL0.TXT");
-  EXPECT_EQ(report.rfind(std::string(22, ' ') + "- KIMVEL0.TXT -\r\n", 0), 0u);
-  std::size_t lineEnds = 0;
-  for (std::size_t at = report.find("\r\n"); at != std::string::npos;
-       at = report.find("\r\n", at + 2)) {
-    ++lineEnds;
-  }
-  EXPECT_EQ(lineEnds, 8u);
-  const std::string middleBorder = utf8ToCp437("├" + repeated("─", 15) + "┼" + repeated("─", 23) +
-                                               "┼" + repeated("─", 37) + "┤") + "\r\n";
-  ASSERT_GE(report.size(), middleBorder.size());
-  EXPECT_EQ(report.substr(report.size() - middleBorder.size()), middleBorder);
+  const std::string complete = fileBytes(ROTEVAL_SOURCE_DIR "/tests/golden/KIMVEL0.TXT");
+  std::size_t headEnd = 0;
+  for (int line = 0; line < 8; ++line) headEnd = complete.find("\r\n", headEnd) + 2;
+  EXPECT_EQ(fileBytes(dir / "KIMVEL0.TXT"), complete.substr(0, headEnd));
 }
 
 }  // namespace

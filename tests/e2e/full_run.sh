@@ -2,6 +2,7 @@
 # The built program on its complete example, driven by a key file, and a run whose keys end early.
 set -euo pipefail
 binary=$1
+source=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "full_run: $*" >&2; exit 1; }
@@ -16,6 +17,7 @@ status=0
 report=$work/run/KIMVEL0.TXT
 [ -f "$report" ] || fail "no KIMVEL0.TXT"
 [ "$(wc -c <"$report")" -eq 940 ] || fail "KIMVEL0.TXT is $(wc -c <"$report") bytes, not 940"
+cmp -s "$report" "$source/tests/golden/KIMVEL0.TXT" || fail "KIMVEL0.TXT differs from the golden copy"
 
 # Snapshots are numbered in the order of the waits: text screens as text, graphics as PNG.
 shopt -s nullglob
