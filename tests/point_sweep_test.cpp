@@ -170,12 +170,14 @@ TEST(PointSweep, WritesOneReportRowPerPointWhileEnabled) {
   setUpSweep({0, 0, -50}, 40, 30, 1, 10);
   torsorState.reportFileName = "KIMVEL0.TXT";
   openReport();
-  const std::size_t header = fileBytes("KIMVEL0.TXT").size();
   sweepPoints();
   closeReport();
   const std::string report = fileBytes("KIMVEL0.TXT");
   std::filesystem::current_path(previous);
-  const std::string rows = report.substr(header);
+  // The rows follow the eight lines of the header.
+  std::size_t headerEnd = 0;
+  for (int line = 0; line < 8; ++line) headerEnd = report.find("\r\n", headerEnd) + 2;
+  const std::string rows = report.substr(headerEnd);
   const std::string expected =
       utf8ToCp437("│ I (0, 0,  -10)│ Ri:(0, 0,    40)   40 │ Mi:(    0,    -4,    30)    30\r\n"
                   "│ I (0, 0,    0)│ Ri:(0, 0,    40)   40 │ Mi:(    0,     0,    30)    30\r\n"

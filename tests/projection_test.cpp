@@ -108,6 +108,7 @@ TEST(Axes, StartEachDrawingOnAClearedScreen) {
   setcolor(4);
   line(100, 100, 200, 100);
   ASSERT_EQ(screen().pixel(150, 100), 4);
+  closegraph();  // each drawing starts from text mode
   drawAxes();
   const Screen& shown = screen();
   EXPECT_EQ(shown.pixel(150, 100), 0);
