@@ -25,7 +25,8 @@ class Parser {
   explicit Parser(const std::vector<std::string_view>& arguments) : arguments_(arguments) {}
 
   ParsedCommandLine parse() {
-    while (next_ < arguments_.size() && error_.empty() && result_.action == CommandLine::Action::run) {
+    while (next_ < arguments_.size() && error_.empty() &&
+           result_.action == CommandLine::Action::run) {
       takeArgument(arguments_[next_++]);
     }
     if (error_.empty()) settleDisplay();
@@ -49,7 +50,8 @@ class Parser {
     } else if (name == "--keys") {
       if (const auto value = valueOf(name, attached)) setOnce(name, result_.keyFile, *value);
     } else if (name == "--snapshots") {
-      if (const auto value = valueOf(name, attached)) setOnce(name, result_.snapshotDirectory, *value);
+      if (const auto value = valueOf(name, attached))
+        setOnce(name, result_.snapshotDirectory, *value);
     } else if (argument.starts_with("-") && argument != "-") {
       error_ = "unknown option " + quoted(name);
     } else {

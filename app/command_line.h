@@ -12,7 +12,7 @@ struct CommandLine {
   enum class Action { run, showHelp, showVersion };
   Action action = Action::run;
   DisplayChoice display = DisplayChoice::automatic;
-  std::optional<std::string> keyFile;            // "-" is standard input
+  std::optional<std::string> keyFile;  // "-" is standard input
   std::optional<std::string> snapshotDirectory;
 };
 

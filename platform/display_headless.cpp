@@ -61,7 +61,10 @@ HeadlessDisplay::HeadlessDisplay(KeyStream keys,
   sigaction(SIGINT, &action, &previousInterruptAction_);
 }
 
-HeadlessDisplay::~HeadlessDisplay() { sigaction(SIGINT, &previousInterruptAction_, nullptr); }
+HeadlessDisplay::~HeadlessDisplay() {
+  sigaction(SIGINT, &previousInterruptAction_, nullptr);
+  interruptRequested = 0;
+}
 
 void HeadlessDisplay::present(const Screen& screen, bool programWaits) {
   if (!programWaits || !snapshots_) return;

@@ -19,8 +19,8 @@ bool writePngFile(const std::filesystem::path& path, const RgbImage& image, std:
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
   // libpng removes the file itself when writing fails after creating it.
-  const int written = png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(),
-                                              image.width * 3, nullptr);
+  const int written =
+      png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), image.width * 3, nullptr);
   if (written == 0) error = png.message;
   png_image_free(&png);
   return written != 0;

@@ -27,8 +27,8 @@ void putPixel(RgbImage& image, int x, int y, Rgb colour) {
 }
 
 bool cursorCovers(const Screen& screen, int column, int row, int glyphRow) {
-  return column == screen.cursorColumn && row == screen.cursorRow &&
-         glyphRow >= cursorFirstRow && glyphRow <= cursorLastRow;
+  return column == screen.cursorColumn && row == screen.cursorRow && glyphRow >= cursorFirstRow &&
+         glyphRow <= cursorLastRow;
 }
 
 void drawCell(RgbImage& image, const Screen& screen, int column, int row, bool showCursor) {
@@ -60,7 +60,8 @@ RgbImage renderText(const Screen& screen, bool showCursor) {
 RgbImage renderGraphics(const Screen& screen) {
   RgbImage image = blankImage(graphicsWidth, graphicsHeight);
   for (int y = 0; y < graphicsHeight; ++y) {
-    for (int x = 0; x < graphicsWidth; ++x) putPixel(image, x, y, vgaPalette[screen.pixel(x, y) & 0x0F]);
+    for (int x = 0; x < graphicsWidth; ++x)
+      putPixel(image, x, y, vgaPalette[screen.pixel(x, y) & 0x0F]);
   }
   return image;
 }

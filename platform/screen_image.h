@@ -6,8 +6,8 @@
 
 #include "platform/screen.h"
 
-inline constexpr int textImageWidth = textColumns * 8;   // 640: 8×16 font cells
-inline constexpr int textImageHeight = textRows * 16;    // 400
+inline constexpr int textImageWidth = textColumns * 8;  // 640: 8×16 font cells
+inline constexpr int textImageHeight = textRows * 16;   // 400
 
 // Row-major pixels, three bytes (red, green, blue) each.
 struct RgbImage {

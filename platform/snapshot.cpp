@@ -19,8 +19,7 @@ std::string numberedName(int number, const char* extension) {
   return name;
 }
 
-bool writeTextFile(const std::filesystem::path& path, const std::string& text,
-                   std::string& error) {
+bool writeTextFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
