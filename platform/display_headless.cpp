@@ -2,6 +2,7 @@
 #include "platform/display_headless.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,13 @@ std::optional<KeyStream> KeyStream::openFile(const std::filesystem::path& path,
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
     error = std::strerror(errno);
+    return std::nullopt;
+  }
+  // A directory opens, but every read would fail: refuse it now, with its reason.
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(descriptor);
+    error = std::strerror(EISDIR);
     return std::nullopt;
   }
   return KeyStream(descriptor, true);

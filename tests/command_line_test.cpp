@@ -92,7 +92,7 @@ TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
         "--version", "KIMVEL", "En bref", "101", "130"}) {
     EXPECT_NE(usage.find(expected), std::string::npos) << expected;
   }
-  EXPECT_EQ(versionText(), "roteval 1.0.0\n");
+  EXPECT_EQ(versionText(), "roteval " ROTEVAL_VERSION "\n");
 }
 
 }  // namespace

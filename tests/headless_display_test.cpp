@@ -45,10 +45,13 @@ TEST(HeadlessKeys, EveryByteOfAFileIsOneKeyCodeThenTheInputEnds) {
             (std::vector<int>{'4', 13, 0, 0x3b, 255, keyInputEnded, keyInputEnded}));
 }
 
-TEST(HeadlessKeys, MissingFileIsRefusedWithTheReason) {
+TEST(HeadlessKeys, MissingFileOrDirectoryIsRefusedWithTheReason) {
+  const fs::path dir = freshTestDirectory();
   std::string error;
-  EXPECT_FALSE(KeyStream::openFile(freshTestDirectory() / "none", error));
+  EXPECT_FALSE(KeyStream::openFile(dir / "none", error));
   EXPECT_EQ(error, "No such file or directory");
+  EXPECT_FALSE(KeyStream::openFile(dir, error));
+  EXPECT_EQ(error, "Is a directory");
 }
 
 // Standard input stands in for a pipe: the display reads only as far as the keys asked for.

@@ -3,6 +3,7 @@
 # unavailable display or key file with status 1, and the end of the keys with status 2.
 set -euo pipefail
 binary=$(realpath "$1")
+version=$(sed -n 's/^project(roteval VERSION \([0-9.]*\).*/\1/p' "$2/CMakeLists.txt")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -44,7 +45,7 @@ done
 
 run version --version
 expect version 0 ""
-[ "$(cat version.out)" = "roteval 1.0.0" ] || fail "version: '$(cat version.out)'"
+[ "$(cat version.out)" = "roteval $version" ] || fail "version: '$(cat version.out)'"
 
 run bad_option --frobnicate
 expect bad_option 2 "roteval: unknown option '--frobnicate'; try 'roteval --help'"
