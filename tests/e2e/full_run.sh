@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The built program on its complete example, driven by a key file, and a run whose keys end early.
 set -euo pipefail
-binary=$1
-source=$2
+binary=$(realpath "$1")
+source=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "full_run: $*" >&2; exit 1; }
