@@ -1,4 +1,5 @@
 // The program's entry point: reads the command line, chooses the display and runs the program.
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -65,6 +66,8 @@ int runWith(const CommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit must make the report's write fail (run-time error 101), not kill the run.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   const ParsedCommandLine parsed = parseCommandLine(arguments);
