@@ -23,7 +23,9 @@
 #endif
 #endif
 #ifdef ROTEVAL_UNDER_ASAN
-#include <sanitizer/allocator_interface.h>
+// The heap in use as AddressSanitizer counts it (glibc's counters do not see its allocator);
+// declared here as GCC does not install the header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {

@@ -50,42 +50,61 @@ same_bytes() {
   cmp -s "$2" "$3" || fail "$1: $(basename "$2") is not as expected ($(wc -c <"$2" 2>/dev/null) bytes)"
 }
 
-# --- The working directory removed after the first torsor, before the second report opens.
-# The keys come through a FIFO so that the script acts between the two torsors.
-directory_removed() {
-  local dir=$work/removed fifo=$work/removed.keys status=0
-  mkdir -p "$dir"
-  mkfifo "$fifo"
-  (cd "$dir" && exec timeout 120 "$binary" --keys "$fifo") >"$work/removed.out" \
-    2>"$work/removed.err" &
-  local pid=$!
-  exec 3>"$fifo"
-  # Title key, the first torsor with a report, the key that closes it, then another torsor.
-  printf ' %sNO NO' "$form" >&3
+# Runs fed through a FIFO, so that the script can act while the program waits for a key.
+# start_fed NAME: the program in $work/NAME, keys from the FIFO held open on descriptor 3,
+# snapshots in $work/NAME.snaps; its pid in fed_pid.
+start_fed() {
+  mkdir -p "$work/$1"
+  mkfifo "$work/$1.fifo"
+  (cd "$work/$1" && exec "$binary" --keys "$work/$1.fifo" --snapshots "$work/$1.snaps") \
+    >"$work/$1.out" 2>"$work/$1.err" &
+  fed_pid=$!
+  exec 3>"$work/$1.fifo"
+}
+
+# wait_for_screen NAME TEXT: waits (up to 30 s) until a text snapshot of NAME shows TEXT.
+wait_for_screen() {
   local tries=0
-  until [[ $(wc -c 2>/dev/null <"$dir/KIMVEL0.TXT" || echo 0) -eq $(wc -c <"$golden") ]]; do
-    ((tries++ < 600)) || break
+  until grep -qsF -- "$2" "$work/$1.snaps"/*.txt; do
+    ((tries++ < 600)) || { fail "$1: '$2' never shown"; return; }
     sleep 0.05
   done
-  mv "$dir/KIMVEL0.TXT" "$work/removed.first"
-  rmdir "$dir"
-  printf '%sNO NN ' "$form" >&3
-  exec 3>&-
-  wait "$pid" || status=$?
-  echo "$status" >"$work/removed.status"
-  expect removed 3 "Runtime error 003 at KIMVEL1.TXT (création)."
-  same_bytes removed "$work/removed.first" "$golden"
 }
-directory_removed
 
-# --- No free file handle: four descriptors allowed, taken by standard input, output, error and
-# the key file (the dynamic loader needs the fourth before the keys are opened).
-mkdir -p "$work/no_handle"
-printf ' %sNO NN ' "$form" >"$work/no_handle.keys"
-status=0
-(cd "$work/no_handle" && exec prlimit --nofile=4 "$binary" --keys ../no_handle.keys) \
-  >"$work/no_handle.out" 2>"$work/no_handle.err" || status=$?
-echo "$status" >"$work/no_handle.status"
+# finish_fed NAME: ends the keys and records the exit status of the run.
+finish_fed() {
+  local status=0
+  exec 3>&-
+  wait "$fed_pid" || status=$?
+  echo "$status" >"$work/$1.status"
+}
+
+# --- The working directory removed after the first torsor, before the second report opens.
+# The first report is moved out once complete (the directory must be empty to go).
+start_fed removed
+printf ' %sNO NO' "$form" >&3  # the first torsor with a report, closed; then another torsor
+wait_for_screen removed "Xo = "
+tries=0
+until [[ $(wc -c 2>/dev/null <"$work/removed/KIMVEL0.TXT" || echo 0) -eq $(wc -c <"$golden") ]]; do
+  ((tries++ < 600)) || break
+  sleep 0.05
+done
+mv "$work/removed/KIMVEL0.TXT" "$work/removed.first"
+rmdir "$work/removed"
+printf '%sNO NN ' "$form" >&3
+finish_fed removed
+expect removed 3 "Runtime error 003 at KIMVEL1.TXT (création)."
+same_bytes removed "$work/removed.first" "$golden"
+
+# --- No free file handle: once the program asks about the report, its limit of descriptors is
+# lowered to the ones it holds, so the report cannot be opened. (Lowering it at the start would
+# also starve the dynamic loader and the sanitizers' runtime.)
+start_fed no_handle
+printf ' %sN' "$form" >&3
+wait_for_screen no_handle "Ecrire les résultats"
+prlimit --pid "$fed_pid" --nofile=4:4
+printf 'O NN ' >&3
+finish_fed no_handle
 expect no_handle 4 "Runtime error 004 at KIMVEL0.TXT (création)."
 [[ -z $(ls -A "$work/no_handle") ]] || fail "no_handle: a file was created"
 
