@@ -18,6 +18,9 @@ fail() {
   failures=$((failures + 1))
 }
 
+# The pane stays after the program ends, from the start, so that its exit status can be read.
+echo "set -g remain-on-exit on" >"$work/tmux.conf"
+
 # The report of the example torsor as it stands while its drawing is viewed: no bottom border.
 head -n 13 "$golden" >"$work/golden_without_border"
 
@@ -25,17 +28,17 @@ head -n 13 "$golden" >"$work/golden_without_border"
 pane() { tmux -S "$1" display-message -p -t 0 "$2"; }
 
 # start SOCKET DIR: the program on the terminal display in a fresh tmux server, its pid in
-# DIR/pid; the pane stays after the program ends so that its exit status can be read.
+# DIR/pid.
 start() {
-  tmux -S "$1" -f /dev/null new-session -d -x 100 -y 40 \
+  tmux -S "$1" -f "$work/tmux.conf" new-session -d -x 100 -y 40 \
     "cd '$2' && echo \$\$ >pid && exec '$binary' --display=terminal 2>err"
-  tmux -S "$1" set-option -t 0 remain-on-exit on >/dev/null
 }
 
-# wait_dead SOCKET: waits up to ten seconds for the program to end; true when it did.
+# wait_dead SOCKET [TENTHS]: waits up to TENTHS tenths of a second (default 100) for the
+# program to end; true when it did.
 wait_dead() {
   local tries=0
-  while ((tries++ < 100)); do
+  while ((tries++ < ${2:-100})); do
     [[ $(pane "$1" '#{pane_dead}') == 1 ]] && return 0
     sleep 0.1
   done
@@ -47,8 +50,8 @@ wait_dead() {
 probe=$work/probe
 mkdir -p "$probe"
 start "$work/probe.socket" "$probe"
-sleep 1
-dead=$(pane "$work/probe.socket" '#{pane_dead}')
+dead=0
+wait_dead "$work/probe.socket" 30 && dead=1
 tmux -S "$work/probe.socket" kill-server 2>/dev/null
 if [[ $dead == 1 ]]; then
   echo "skipped: the terminal display cannot run here: $(cat "$probe/err")"
