@@ -1,0 +1,189 @@
+// The results report file KIMVEL<n>.TXT: header, one row per point, bottom border.
+#include "report/report.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/number_text.h"
+#include "platform/program_end.h"
+#include "torsor/torsor_state.h"
+
+namespace {
+
+// The open report: its descriptor (-1 when none), the bytes not yet written, and the name it
+// was created under, for the error messages.
+struct OpenReport {
+  int descriptor = -1;
+  std::string pending;
+  std::string fileName;
+};
+
+OpenReport report;
+
+// Rows are gathered here and written a block at a time: a long sweep makes one system call
+// per block, not one per row.
+constexpr std::size_t bufferSize = 64 * 1024;
+
+// The run-time error numbers the program ends with when the report file fails.
+constexpr int pathNotFound = 3;
+constexpr int noFreeHandle = 4;
+constexpr int accessDenied = 5;
+constexpr int diskWriteError = 101;
+
+// Why the file could not be created, as the error number the run ends with:
+//   ENOENT, ENOTDIR, ENAMETOOLONG, ELOOP: the path leads nowhere      -> 3 (path not found)
+//   EMFILE, ENFILE: every file descriptor is taken                     -> 4 (no free file handle)
+//   ENOSPC, EDQUOT: no room for even an empty file                     -> 101 (disk full)
+//   EACCES, EPERM, EISDIR, EROFS, ETXTBSY and any other reason         -> 5 (access denied)
+// A write or a close that fails is 101 whatever the reason (ENOSPC, EDQUOT, EIO, EFBIG, ...).
+int creationErrorNumber(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return pathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return noFreeHandle;
+    case ENOSPC:
+    case EDQUOT:
+      return diskWriteError;
+    default:
+      return accessDenied;
+  }
+}
+
+// "Runtime error 005 at KIMVEL0.TXT (création)."
+std::string runtimeErrorText(int number, std::string_view operation) {
+  std::string digits = integerText(number);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return "Runtime error " + digits + " at " + report.fileName + " (" + std::string(operation) +
+         ").";
+}
+
+// Writes every pending byte; false when the system refuses some of them.
+bool writePending() {
+  std::size_t done = 0;
+  while (done < report.pending.size()) {
+    const ssize_t written =
+        ::write(report.descriptor, report.pending.data() + done, report.pending.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += static_cast<std::size_t>(written);
+  }
+  report.pending.clear();
+  return true;
+}
+
+// Gives up the file without a further error: what reached it stays in it.
+void forgetReport() {
+  if (report.descriptor >= 0) ::close(report.descriptor);
+  report.descriptor = -1;
+  report.pending.clear();
+  torsorState.reportEnabled = false;
+}
+
+[[noreturn]] void failReport(int number, std::string_view operation) {
+  const std::string message = runtimeErrorText(number, operation);
+  forgetReport();
+  endProgram(number, message, true);
+}
+
+void flushReport() {
+  if (!writePending()) failReport(diskWriteError, "écriture");
+}
+
+// Adds UTF-8 text to the file, in code page 437; nothing when no report is open.
+void writeText(std::string_view utf8) {
+  if (report.descriptor < 0) return;
+  report.pending += utf8ToCp437(utf8);
+  if (report.pending.size() >= bufferSize) flushReport();
+}
+
+void writeLine(std::string_view utf8) {
+  writeText(utf8);
+  writeText("\r\n");
+}
+
+std::string repeated(std::string_view piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// A border of the table: its three columns of 15, 23 and 37 rules between the given corners.
+void writeBorder(std::string_view left, std::string_view middle, std::string_view right) {
+  writeLine(std::string(left) + repeated("─", 15) + std::string(middle) + repeated("─", 23) +
+            std::string(middle) + repeated("─", 37) + std::string(right));
+}
+
+void writeHeader() {
+  const TorsorState& t = torsorState;
+  writeLine(std::string(22, ' ') + "- " + t.reportFileName + " -");
+  writeLine("     POINT ORIGINE (O) (" + fixedText(t.origin.x, 5, 2) + ", " +
+            fixedText(t.origin.y, 5, 2) + ", " + fixedText(t.origin.z, 5, 2) + ")");
+  writeLine("     RESULTANTE ORIGINE/Z (Ro) (0, 0, " + fixedText(t.resultant.z, 5, 2) +
+            ")  norme = " + fixedText(t.resultantNorm, 5, 2));
+  writeLine("     MOMENT ORIGINE/Z (Mo) (0, 0, " + fixedText(t.momentO.z, 5, 2) +
+            ")  norme = " + fixedText(t.momentONorm, 5, 2));
+  writeLine("     NOMBRE DE POINTS I : " + integerText(t.pointCount) + "  -  PAS : " +
+            integerText(t.step));
+  writeBorder("┌", "┬", "┐");
+  writeLine("│   Point I     │Résultante (RI) & norme│      Moment en I (MI) et norme      │");
+  writeBorder("├", "┼", "┤");
+}
+
+}  // namespace
+
+void openReport() {
+  releaseReport();  // at most one report file is open
+  report.fileName = torsorState.reportFileName;
+  int descriptor;
+  do {
+    descriptor = ::open(report.fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) failReport(creationErrorNumber(errno), "création");
+  report.descriptor = descriptor;
+  report.pending.reserve(bufferSize);
+  torsorState.reportEnabled = true;
+  writeHeader();
+}
+
+void writeReportPointCell() {
+  writeText("│ I (0, 0, " + fixedText(torsorState.pointI.x, 4, 0) + ")");
+}
+
+void writeReportResultantCell() {
+  const TorsorState& t = torsorState;
+  writeText("│ Ri:(0, 0, " + fixedText(t.resultant.z, 5, 0) + ")" +
+            fixedText(t.resultantNorm, 5, 0) + " │");
+}
+
+void writeReportMomentCell() {
+  const Vec3& m = torsorState.momentI;
+  writeLine(" Mi:(" + fixedText(m.x, 5, 0) + ", " + fixedText(m.y, 5, 0) + ", " +
+            fixedText(m.z, 5, 0) + ") " + fixedText(torsorState.momentINorm, 5, 0));
+}
+
+void closeReport() {
+  if (report.descriptor < 0) return;
+  writeBorder("└", "┴", "┘");
+  flushReport();
+  const int descriptor = report.descriptor;
+  report.descriptor = -1;
+  torsorState.reportEnabled = false;
+  // A close that fails may have lost data still on its way to the disk.
+  if (::close(descriptor) != 0) failReport(diskWriteError, "fermeture");
+}
+
+void releaseReport() {
+  if (report.descriptor >= 0) writePending();
+  forgetReport();
+}

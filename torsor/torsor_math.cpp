@@ -1,0 +1,72 @@
+// The torsor's arithmetic: norms, the zero test, the suggested step, the transport of the moment.
+#include "torsor/torsor_math.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "platform/number_text.h"
+
+namespace {
+
+double sumOfSquares(double x, double y, double z) {
+  double s = x * x + y * y;  // x² and y² first, then z²: the order the figures rely on
+  s = s + z * z;
+  return s;
+}
+
+// The same norm for vectors whose squares leave the range of the reals (a component of 1e300
+// squares to infinity, one of 1e-300 to zero): the components are first divided by the largest
+// magnitude, so the squares stay near 1, and the root is multiplied back.
+double scaledNorm(const Vec3& v) {
+  const double largest = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+  return largest * std::sqrt(sumOfSquares(v.x / largest, v.y / largest, v.z / largest));
+}
+
+bool isFinite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool isZero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+
+}  // namespace
+
+double vectorNorm(const Vec3& v) {
+  const double s = sumOfSquares(v.x, v.y, v.z);
+  // An infinite or not-a-number component keeps the plain result (infinity or not-a-number).
+  if (!isFinite(v)) return std::sqrt(s);
+  const bool overflowed = std::isinf(s);
+  const bool underflowed = s < DBL_MIN && !isZero(v);
+  if (overflowed || underflowed) return scaledNorm(v);
+  return std::sqrt(s);
+}
+
+double roundedNorm(const Vec3& v) { return rounded(vectorNorm(v)); }
+
+bool isZeroTorsor() {
+  return torsorState.resultantNorm == 0 && torsorState.momentONorm == 0;
+}
+
+double suggestedStep() {
+  const double zs = torsorState.resultant.z;
+  const double zmo = torsorState.momentO.z;
+  // Newtons against newton-metres, compared as bare numbers; a tie takes Zs.
+  const double larger = std::fabs(zs) < std::fabs(zmo) ? zmo : zs;
+  return std::fabs(rounded(larger / 4));
+}
+
+void transportMoment() {
+  TorsorState& t = torsorState;
+  Vec3& d = t.offsetIO;
+  const Vec3& r = t.resultant;
+  const Vec3& m = t.momentO;
+  // The lever arm from I to O, centimetres turned into metres.
+  d.x = (t.origin.x - t.pointI.x) / 100;
+  d.y = (t.origin.y - t.pointI.y) / 100;
+  d.z = (t.origin.z - t.pointI.z) / 100;
+  // MI = Mo + IO × Ro, component by component.
+  t.momentI.x = m.x + (d.y * r.z - r.y * d.z);
+  t.momentI.y = m.y + (d.z * r.x - r.z * d.x);
+  t.momentI.z = m.z + (d.x * r.y - r.x * d.y);
+  t.momentINorm = roundedNorm(t.momentI);
+}
