@@ -14,22 +14,26 @@ if [ -f "$cache" ] && ! { grep -q "^NCURSESW_FOUND:INTERNAL=1" "$cache" &&
 fi
 
 work=$(mktemp -d)
-socket="roteval-test-$$"
+export TMUX_TMPDIR="$work"  # the servers' sockets go with the rest
+sockets=()
 # 16 colours and UTF-8 inside the panes.
 printf 'set -g default-terminal tmux-256color\n' > "$work/tmux.conf"
-tmux_() { tmux -u -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
+tmux_() { tmux -u -L "${sockets[-1]}" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  for socket in "${sockets[@]}"; do tmux -L "$socket" kill-server 2>/dev/null; done
+  rm -rf "$work"
+}
 trap cleanup EXIT
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Starts the binary in a fresh 100×30 pane, in directory $1; the pane records the terminal's
-# settings before and after, the exit status and standard error.
+# Starts the binary in a 100×30 pane of a tmux server of its own, in directory $1; the pane
+# records the terminal's settings before and after, the exit status and standard error.
 start_run() {
   local dir=$1
   mkdir -p "$dir"
-  tmux_ kill-server 2>/dev/null
+  sockets+=("roteval-test-$$-${#sockets[@]}")
   tmux_ new-session -d -x 100 -y 30 -c "$dir" \
     "export LC_ALL=C.UTF-8; stty -a > stty.before; '$binary' --display=terminal 2> stderr.txt;
      echo \$? > status.txt; stty -a > stty.after; sleep 600"
@@ -43,6 +47,19 @@ wait_for() {
   done
   fail "the pane never showed \"$1\""
   tmux_ capture-pane -p | sed 's/^/    | /'
+  return 1
+}
+
+# Waits until the pane shows a picture: most of its rows hold something besides blanks (chafa
+# paints black with blanks or empty braille cells).
+wait_for_picture() {
+  for _ in $(seq 150); do
+    local rows
+    rows=$(tmux_ capture-pane -p | LC_ALL=C.UTF-8 grep -c '[^ ⠀]')
+    [ "$rows" -ge 20 ] && ! tmux_ capture-pane -p | grep -qF "POINT ORIGINE" && return 0
+    sleep 0.1
+  done
+  fail "the pane never showed the $1"
   return 1
 }
 
@@ -60,14 +77,14 @@ check_end() {
 # Types the first torsor of the run: O = (0, 0, -50), Zs = 40, Zmo = 30, 5 points, step 10.
 type_torsor() {
   for line in 0 0 -50 40 30 5 10; do
-    tmux_ send-keys -l "$line"; tmux_ send-keys Enter
+    tmux_ send-keys -l -- "$line"; tmux_ send-keys Enter
   done
 }
 
 # 1. A whole run: title, form, drawing, farewell.
 run1="$work/whole"
 start_run "$run1"
-sleep 1  # the title screen, in graphics
+wait_for_picture "title screen" || exit 1
 tmux_ send-keys Space
 wait_for "POINT ORIGINE (O)" || exit 1
 type_torsor
@@ -108,7 +125,7 @@ sys.exit(0 if all(checks) and sgr_ok else 1)
 EOF
 tmux_ send-keys n          # no change
 tmux_ send-keys n          # no report
-sleep 2                    # the drawing
+wait_for_picture "drawing"
 tmux_ send-keys Space      # ends the viewing
 tmux_ send-keys n n        # no zoom, no other torsor
 sleep 1
@@ -119,7 +136,7 @@ check_end "$run1" 0 "normal end"
 # 2. Ctrl+C on the form ends the run with status 130 and one line.
 run2="$work/interrupted"
 start_run "$run2"
-sleep 1
+wait_for_picture "title screen"
 tmux_ send-keys Space
 wait_for "POINT ORIGINE (O)" && tmux_ send-keys -l "12" && tmux_ send-keys C-c
 check_end "$run2" 130 "Ctrl+C"
@@ -130,7 +147,7 @@ grep -qx "roteval: run interrupted" "$run2/stderr.txt" ||
 run3="$work/runtime-error"
 mkdir -p "$run3/KIMVEL0.TXT"
 start_run "$run3"
-sleep 1
+wait_for_picture "title screen"
 tmux_ send-keys Space
 wait_for "POINT ORIGINE (O)" || exit 1
 type_torsor
