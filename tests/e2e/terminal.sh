@@ -133,11 +133,16 @@ tmux_ send-keys Space      # after the farewell
 check_end "$run1" 0 "normal end"
 [ -s "$run1/stderr.txt" ] && fail "normal end: standard error not empty: $(cat "$run1/stderr.txt")"
 
-# 2. Ctrl+C on the form ends the run with status 130 and one line.
+# 2. A terminal made too small asks to be enlarged and gets the form back; then Ctrl+C on
+# the form ends the run with status 130 and one line.
 run2="$work/interrupted"
 start_run "$run2"
 wait_for_picture "title screen"
 tmux_ send-keys Space
+wait_for "POINT ORIGINE (O)"
+tmux_ resize-window -x 60 -y 20
+wait_for "Agrandissez le terminal à 80 × 25 au moins"
+tmux_ resize-window -x 100 -y 30
 wait_for "POINT ORIGINE (O)" && tmux_ send-keys -l "12" && tmux_ send-keys C-c
 check_end "$run2" 130 "Ctrl+C"
 grep -qx "roteval: run interrupted" "$run2/stderr.txt" ||
