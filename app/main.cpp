@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/run.h"
+#include "export/figure_export.h"
 #include "platform/display_headless.h"
 
 namespace {
@@ -56,8 +57,10 @@ int runWith(const CommandLine& commandLine) {
       std::cerr << "roteval: " << opened.whyNot << '\n';
       return 1;
     }
+    if (commandLine.exportDirectory) startFigureExport(*commandLine.exportDirectory);
     outcome = runOnDisplay(*opened.display);
   }
+  for (const std::string& failure : figureExportFailures()) std::cerr << failure << '\n';
   if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
   return outcome.status;
 }
