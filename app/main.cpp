@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/run.h"
+#include "export/figure_export.h"
 #include "platform/display_headless.h"
 #ifdef ROTEVAL_HAVE_TERMINAL
 #include "platform/display_terminal.h"
@@ -78,8 +79,10 @@ int runWith(const CommandLine& commandLine) {
       std::cerr << "roteval: " << opened.whyNot << '\n';
       return 1;
     }
+    if (commandLine.exportDirectory) startFigureExport(*commandLine.exportDirectory);
     outcome = runOnDisplay(*opened.display);
   }
+  for (const std::string& failure : figureExportFailures()) std::cerr << failure << '\n';
   if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
   return outcome.status;
 }
