@@ -1,4 +1,7 @@
 // The program's entry point: reads the command line, chooses the display and runs the program.
+#include <unistd.h>
+
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -9,7 +12,11 @@
 
 #include "app/command_line.h"
 #include "app/run.h"
+#include "export/figure_export.h"
 #include "platform/display_headless.h"
+#ifdef ROTEVAL_HAVE_TERMINAL
+#include "platform/display_terminal.h"
+#endif
 
 namespace {
 
@@ -31,16 +38,32 @@ OpenedDisplay openHeadless(const CommandLine& commandLine) {
   return {std::make_unique<HeadlessDisplay>(std::move(*keys), snapshots), {}};
 }
 
+OpenedDisplay openTerminal() {
+#ifdef ROTEVAL_HAVE_TERMINAL
+  std::string whyNot;
+  std::unique_ptr<Display> display = openTerminalDisplay(whyNot);
+  if (!display) return {nullptr, "cannot use the terminal display: " + whyNot};
+  return {std::move(display), {}};
+#else
+  return {nullptr, "the terminal display is not built into this program"};
+#endif
+}
+
 // The one place the display is chosen. `auto` takes the best the build and the session offer:
 // the window in a graphical session, else the terminal when standard input and output are
-// one, else headless from standard input; for now only the headless display is built.
+// one, else headless from standard input.
 OpenedDisplay openDisplay(const CommandLine& commandLine) {
   switch (commandLine.display) {
     case DisplayChoice::window:
       return {nullptr, "the window display is not built into this program"};
     case DisplayChoice::terminal:
-      return {nullptr, "the terminal display is not built into this program"};
+      return openTerminal();
     case DisplayChoice::automatic:
+      if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
+        // A terminal that cannot start (an unknown TERM, say) leaves the headless display.
+        if (OpenedDisplay terminal = openTerminal(); terminal.display) return terminal;
+      }
+      break;
     case DisplayChoice::headless:
       break;
   }
@@ -57,8 +80,10 @@ int runWith(const CommandLine& commandLine) {
       std::cerr << "roteval: " << opened.whyNot << '\n';
       return 1;
     }
+    if (commandLine.exportDirectory) startFigureExport(*commandLine.exportDirectory);
     outcome = runOnDisplay(*opened.display);
   }
+  for (const std::string& failure : figureExportFailures()) std::cerr << failure << '\n';
   if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
   return outcome.status;
 }
@@ -68,6 +93,10 @@ int runWith(const CommandLine& commandLine) {
 int main(int argc, char** argv) {
   // A file-size limit must make the report's write fail (run-time error 101), not kill the run.
   std::signal(SIGXFSZ, SIG_IGN);
+  // The user's character set, for the terminal's Unicode; numbers stay in the C form, never
+  // with a decimal comma.
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   const ParsedCommandLine parsed = parseCommandLine(arguments);

@@ -6,6 +6,7 @@
 #include "console/zoom_dialog.h"
 #include "draw/graphics_start.h"
 #include "draw/projection.h"
+#include "export/figure_export.h"
 #include "platform/graphics.h"
 #include "report/report.h"
 #include "torsor/point_sweep.h"
@@ -16,9 +17,10 @@ namespace {
 // Draws the torsor typed last, again after each zoom change; true when the user then asks for
 // another torsor, false when the run is over.
 bool drawTorsorUntilDone() {
-  for (;;) {
+  for (bool firstDrawing = true;; firstDrawing = false) {
     drawAxes();
     sweepPoints();
+    if (figureExportEnabled) exportFinishedDrawing(firstDrawing);
     switch (runEndOfDrawingDialog()) {
       case EndOfDrawingChoice::changeZoom:
         runZoomDialog();
