@@ -113,7 +113,9 @@ LongRunScript longRunScript() {
   return script;
 }
 
-std::string withoutFirstLine(const std::string& bytes) { return bytes.substr(bytes.find('\n') + 1); }
+std::string withoutFirstLine(const std::string& bytes) {
+  return bytes.substr(bytes.find('\n') + 1);
+}
 
 class LongRun : public ::testing::Test {
  protected:

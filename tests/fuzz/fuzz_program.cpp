@@ -2,10 +2,10 @@
 //
 // Every input is one run, from the title screen on, in a private temporary directory (the run
 // may write report files there; the directory is current only during the run, so that paths
-// given to the fuzzer stay relative to where it was started). A run must end with one of the documented exit statuses and
-// never crash, hang or meet undefined behaviour. Runs are bounded: at most 4096 key codes, and
-// the keys end once the program starts a seventh graphics screen, so that a string of the
-// largest sweeps (65,535 points each) cannot make one input take minutes.
+// given to the fuzzer stay relative to where it was started). A run must end with one of the
+// documented exit statuses and never crash, hang or meet undefined behaviour. Runs are bounded: at
+// most 4096 key codes, and the keys end once the program starts a seventh graphics screen, so that
+// a string of the largest sweeps (65,535 points each) cannot make one input take minutes.
 #include <array>
 #include <cstddef>
 #include <cstdint>
