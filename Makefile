@@ -5,7 +5,7 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all build run test test-plain test-sanitize deps test-deps install uninstall clean
+.PHONY: all build run test test-plain test-sanitize deps test-deps install uninstall clean fonts
 
 all: build
 
@@ -45,6 +45,11 @@ uninstall:
 	rm -f $(DESTDIR)$(PREFIX)/bin/roteval $(DESTDIR)$(PREFIX)/share/man/man1/roteval.1 \
 	  $(DESTDIR)$(PREFIX)/share/applications/roteval.desktop \
 	  $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/roteval.svg
+
+# Regenerates the committed font tables from the Debian font packages (hershey-fonts-data,
+# xfonts-terminus); the normal build does not need them.
+fonts:
+	python3 tools/generate_fonts.py
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -11,7 +11,7 @@ struct StrokeGlyphData;  // defined by the generated font tables
 struct StrokeFont {
   const char* name;  // "Sans", "Simp", "Bold"
   int number;        // the font number settextstyle selects it by
-  const StrokeGlyphData* glyphs;  // codes 0..255, see font_tables.h
+  const StrokeGlyphData* glyphs;  // codes 0..255, see stroke_font_tables.h
 };
 extern const StrokeFont sansSerifFont;  // 3
 extern const StrokeFont simplexFont;    // 6
