@@ -1,0 +1,129 @@
+// Code page 437 to Unicode and back, with UTF-8 text on the Unicode side.
+#include "platform/cp437.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+// What codes 0..31 show: 0 as a blank, the control codes as the PC's glyphs.
+constexpr char32_t lowGlyphs[] = U" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+constexpr char32_t houseGlyph = U'⌂';  // code 127
+// Codes 128..255; the last one is the no-break space.
+constexpr char32_t highGlyphs[] =
+    U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»"
+    U"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    U"αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0";
+static_assert(std::size(lowGlyphs) == 32 + 1 && std::size(highGlyphs) == 128 + 1);
+
+constexpr std::array<char32_t, 256> buildForwardTable() {
+  std::array<char32_t, 256> table{};
+  for (int code = 0; code < 256; ++code) {
+    if (code < 32) {
+      table[code] = lowGlyphs[code];
+    } else if (code < 127) {
+      table[code] = static_cast<char32_t>(code);
+    } else if (code == 127) {
+      table[code] = houseGlyph;
+    } else {
+      table[code] = highGlyphs[code - 128];
+    }
+  }
+  return table;
+}
+
+constexpr std::array<char32_t, 256> forwardTable = buildForwardTable();
+
+using ReverseEntry = std::pair<char32_t, std::uint8_t>;
+
+// The glyphs of codes 1..31 and 127..255, sorted by character for a binary search. ASCII
+// characters are not in it: they map to themselves.
+std::array<ReverseEntry, 31 + 129> buildReverseTable() {
+  std::array<ReverseEntry, 31 + 129> table{};
+  std::size_t next = 0;
+  for (int code = 1; code < 256; ++code) {
+    if (code >= 32 && code < 127) continue;
+    table[next++] = {forwardTable[code], static_cast<std::uint8_t>(code)};
+  }
+  std::sort(table.begin(), table.end());
+  return table;
+}
+
+constexpr char32_t replacement = U'\uFFFD';
+
+// One character decoded from `text` at `pos` (which moves past it); malformed or overlong
+// sequences, surrogates and values beyond U+10FFFF come back as `replacement`.
+char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
+  const auto lead = static_cast<unsigned char>(text[pos++]);
+  if (lead < 0x80) return lead;
+  int length = 0;
+  char32_t value = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07u;
+  } else {
+    return replacement;
+  }
+  for (int i = 1; i < length; ++i) {
+    if (pos >= text.size()) return replacement;
+    const auto next = static_cast<unsigned char>(text[pos]);
+    if ((next & 0xC0u) != 0x80u) return replacement;  // the next byte starts a new character
+    value = (value << 6) | (next & 0x3Fu);
+    ++pos;
+  }
+  const char32_t smallest = length == 3 ? 0x800 : 0x10000;
+  if (length > 2 && value < smallest) return replacement;
+  if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return replacement;
+  return value;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    // Every glyph of the table lies in the basic multilingual plane.
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+char32_t cp437ToUnicode(std::uint8_t code) { return forwardTable[code]; }
+
+int unicodeToCp437(char32_t c) {
+  if (c < 0x80) return static_cast<int>(c);
+  static const auto reverseTable = buildReverseTable();
+  const auto found = std::lower_bound(reverseTable.begin(), reverseTable.end(), ReverseEntry{c, 0});
+  if (found == reverseTable.end() || found->first != c) return -1;
+  return found->second;
+}
+
+std::string utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const int code = unicodeToCp437(decodeUtf8(utf8, pos));
+    out += code < 0 ? '?' : static_cast<char>(code);
+  }
+  return out;
+}
+
+std::string cp437ToUtf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size() * 2);
+  for (const char byte : cp437) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  return out;
+}

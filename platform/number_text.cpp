@@ -1,0 +1,123 @@
+// Numbers as text, rounded on their decimal digits rather than on the binary double.
+#include "platform/number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+// The significant digits of a real that the program keeps.
+constexpr int significantDigits = 11;
+
+// A non-negative number as decimal digits: 0.d1d2d3… × 10^pointPosition, no leading zero;
+// zero has no digits.
+struct DecimalDigits {
+  std::string digits;
+  int pointPosition = 0;  // how many digits stand before the decimal point
+};
+
+// The shortest decimal that reads back as |x|: 0.145 is 0.145 here, not 0.14499999….
+DecimalDigits decimalDigitsOf(double x) {
+  char text[32];
+  const auto written =
+      std::to_chars(std::begin(text), std::end(text), std::fabs(x), std::chars_format::scientific);
+  const std::string_view scientific(text, static_cast<std::size_t>(written.ptr - text));
+  const std::size_t e = scientific.find('e');
+  DecimalDigits decimal;
+  for (const char c : scientific.substr(0, e)) {
+    if (c != '.') decimal.digits += c;
+  }
+  int exponent = 0;
+  const std::string_view exponentText = scientific.substr(e + 1);
+  std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                  exponentText.data() + exponentText.size(), exponent);
+  decimal.pointPosition = exponent + 1;
+  while (!decimal.digits.empty() && decimal.digits.back() == '0') decimal.digits.pop_back();
+  return decimal;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero on the first digit dropped; a
+// carry past the leading digit moves the point (9.96 to 2 digits is 10).
+void roundToDigits(DecimalDigits& decimal, int keep) {
+  if (keep < 0 || decimal.digits.size() <= static_cast<std::size_t>(keep)) {
+    if (keep < 0) decimal.digits.clear();
+    return;
+  }
+  const bool up = decimal.digits[static_cast<std::size_t>(keep)] >= '5';
+  decimal.digits.resize(static_cast<std::size_t>(keep));
+  if (up) {
+    std::size_t i = decimal.digits.size();
+    while (i > 0 && decimal.digits[i - 1] == '9') decimal.digits[--i] = '0';
+    if (i == 0) {
+      decimal.digits.insert(decimal.digits.begin(), '1');
+      ++decimal.pointPosition;
+    } else {
+      ++decimal.digits[i - 1];
+    }
+  }
+  while (!decimal.digits.empty() && decimal.digits.back() == '0') decimal.digits.pop_back();
+}
+
+// The digit at `index` counted from the leading one; "0" beyond the kept digits.
+char digitAt(const DecimalDigits& decimal, int index) {
+  if (index < 0 || index >= static_cast<int>(decimal.digits.size())) return '0';
+  return decimal.digits[static_cast<std::size_t>(index)];
+}
+
+std::string rightAligned(std::string text, int w) {
+  const auto width = static_cast<std::size_t>(std::max(w, 0));
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+// What a real that is no number shows; the program never reads one, but must not fail on it.
+std::string nonFiniteText(double x) {
+  if (std::isnan(x)) return "NaN";
+  return x < 0 ? "-Inf" : "Inf";
+}
+
+}  // namespace
+
+double rounded(double v) { return std::round(v); }
+
+std::string fixedText(double x, int w, int d) {
+  if (!std::isfinite(x)) return rightAligned(nonFiniteText(x), w);
+  const int decimals = std::max(d, 0);
+  DecimalDigits decimal = decimalDigitsOf(x);
+  roundToDigits(decimal, significantDigits);
+  roundToDigits(decimal, decimal.pointPosition + decimals);
+  std::string text = x < 0 ? "-" : "";
+  if (decimal.digits.empty() || decimal.pointPosition <= 0) {
+    text += '0';
+  } else {
+    for (int i = 0; i < decimal.pointPosition; ++i) text += digitAt(decimal, i);
+  }
+  if (decimals > 0) {
+    text += '.';
+    for (int i = 0; i < decimals; ++i) text += digitAt(decimal, decimal.pointPosition + i);
+  }
+  return rightAligned(std::move(text), w);
+}
+
+std::string scientificText(double x, int w) {
+  if (!std::isfinite(x)) return rightAligned(nonFiniteText(x), w);
+  const int shown = std::clamp(w - 6, 2, significantDigits);
+  DecimalDigits decimal = decimalDigitsOf(x);
+  roundToDigits(decimal, significantDigits);
+  roundToDigits(decimal, shown);
+  // Zero has no leading digit; it is written with the exponent 0.
+  const int exponent = decimal.digits.empty() ? 0 : decimal.pointPosition - 1;
+  std::string text = x < 0 ? "-" : " ";
+  text += digitAt(decimal, 0);
+  text += '.';
+  for (int i = 1; i < shown; ++i) text += digitAt(decimal, i);
+  text += exponent < 0 ? "E-" : "E+";
+  const std::string exponentDigits = std::to_string(std::abs(exponent));
+  if (exponentDigits.size() < 2) text += '0';
+  text += exponentDigits;
+  return rightAligned(std::move(text), w);
+}
+
+std::string integerText(long long n) { return std::to_string(n); }

@@ -1,0 +1,15 @@
+// Ending the run from deep inside: the message on screen when asked, then unwinding to main.
+#include "platform/program_end.h"
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/screen.h"
+
+void endProgram(int status, std::string_view message, bool showOnScreen) {
+  if (showOnScreen) {
+    if (screen().mode == ScreenMode::graphics) closegraph();
+    writeText(message);
+    writeText("\r\n");
+  }
+  throw ProgramEnd{status, std::string(message)};
+}

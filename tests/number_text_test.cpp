@@ -1,0 +1,103 @@
+// Numbers as text: fixed-point, scientific and whole forms, rounded on the decimal value.
+#include "platform/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+struct FixedCase {
+  double x;
+  int w;
+  int d;
+  std::string text;
+};
+
+TEST(FixedText, WritesRoundedRightAlignedFigures) {
+  const FixedCase cases[] = {
+      {40, 5, 2, "40.00"},
+      {0, 5, 2, " 0.00"},
+      {-50, 5, 2, "-50.00"},  // longer than the field: widened, never cut
+      {3.14159, 5, 2, " 3.14"},
+      {40, 5, 0, "   40"},
+      {2.5, 5, 0, "    3"},
+      {-2.5, 5, 0, "   -3"},
+      {-0.3, 5, 0, "   -0"},
+      {-20, 4, 0, " -20"},
+      {123456, 5, 0, "123456"},
+      {0.49, 1, 0, "0"},
+      // Halves of the decimal value round up although the doubles lie a little below them.
+      {0.125, 5, 2, " 0.13"},
+      {0.145, 5, 2, " 0.15"},
+      {2.675, 4, 2, "2.68"},
+      {-0.125, 5, 2, "-0.13"},
+      {9.995, 5, 2, "10.00"},
+      {0.5, 1, 0, "1"},
+      {0.000001, 4, 2, "0.00"},
+      {-1e-300, 5, 2, "-0.00"},
+      {-0.0, 5, 2, " 0.00"},  // a negative zero is no negative value
+      {2147483647.5, 0, 0, "2147483648"},
+      // At most 11 significant digits; the rest of the whole part is written as zeros.
+      {99999999999.5, 0, 0, "100000000000"},
+      {123456789012345.0, 0, 1, "123456789010000.0"},
+      {0.123456789012345, 0, 14, "0.12345678901000"},
+      {1.5, 0, -1, "2"},
+      {std::numeric_limits<double>::infinity(), 5, 2, "  Inf"},
+      {-std::numeric_limits<double>::infinity(), 5, 2, " -Inf"},
+      {std::nan(""), 5, 2, "  NaN"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fixedText(c.x, c.w, c.d), c.text) << c.x << " w=" << c.w << " d=" << c.d;
+  }
+}
+
+TEST(FixedText, HugeValuesKeepEveryWholeDigit) {
+  EXPECT_EQ(fixedText(1e300, 5, 2), "1" + std::string(300, '0') + ".00");
+  EXPECT_EQ(fixedText(-1.7976931348623157e308, 0, 0), "-17976931349" + std::string(298, '0'));
+}
+
+TEST(ScientificText, WritesOneDigitThePointAndTheExponent) {
+  const struct {
+    double x;
+    int w;
+    std::string text;
+  } cases[] = {
+      {50, 6, " 5.0E+01"},
+      {-50, 6, "-5.0E+01"},
+      {12.5, 6, " 1.3E+01"},
+      {9.96, 6, " 1.0E+01"},  // the carry moves into the exponent
+      {0, 6, " 0.0E+00"},
+      {-0.0, 6, " 0.0E+00"},
+      {0.00123, 6, " 1.2E-03"},
+      {1, 0, " 1.0E+00"},
+      {3.14159, 10, " 3.142E+00"},
+      {-0.145, 8, "-1.5E-01"},
+      {1.0 / 3, 20, "    3.3333333333E-01"},  // never more than 11 digits: widened by blanks
+      {1e300, 6, " 1.0E+300"},
+      {-2.5e-300, 6, "-2.5E-300"},
+      {std::numeric_limits<double>::infinity(), 8, "     Inf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(scientificText(c.x, c.w), c.text) << c.x << " w=" << c.w;
+}
+
+TEST(IntegerText, WritesPlainDecimal) {
+  EXPECT_EQ(integerText(30), "30");
+  EXPECT_EQ(integerText(-5), "-5");
+  EXPECT_EQ(integerText(0), "0");
+  EXPECT_EQ(integerText(std::numeric_limits<long long>::min()), "-9223372036854775808");
+}
+
+TEST(Rounded, HalvesGoAwayFromZeroAndNothingWraps) {
+  EXPECT_EQ(rounded(2.5), 3.0);
+  EXPECT_EQ(rounded(-2.5), -3.0);
+  EXPECT_EQ(rounded(0.49), 0.0);
+  EXPECT_EQ(rounded(0.5), 1.0);
+  EXPECT_EQ(rounded(3e10), 3e10);  // beyond a 32-bit integer, kept as it is
+  EXPECT_EQ(rounded(-1e300), -1e300);
+  EXPECT_TRUE(std::isnan(rounded(std::nan(""))));
+}
+
+}  // namespace
