@@ -109,6 +109,9 @@ class WindowDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The software renderer keeps the presented frame in the window's surface, where it can
+    // be read back; a GPU's back buffer is undefined after presenting.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
     std::string whyNot;
     display_ = openWindowDisplay(whyNot);
     if (!display_) GTEST_SKIP() << "the offscreen video driver cannot start: " << whyNot;
@@ -150,26 +153,27 @@ TEST_F(WindowDisplayTest, KeysComeOnceAndInOrder) {
   push(textEvent("o"));
   push(keyDownEvent(SDLK_F1));
   push(keyDownEvent(SDLK_ESCAPE));
-  for (int expected : {130, 43, 13, 0, 72, 'o', 0, 59, 27}) {
+  for (int expected : {130, 43, 13, 0, 72, int{'o'}, 0, 59, 27}) {
     EXPECT_EQ(display_->waitKeyCode(), expected);
   }
 }
 
-TEST_F(WindowDisplayTest, ClosingTheWindowEndsTheWaitWith130) {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  push(quit);
+TEST_F(WindowDisplayTest, CtrlCEndsTheWaitWith130) {
+  push(keyDownEvent(SDLK_c, KMOD_LCTRL));
   try {
     display_->waitKeyCode();
-    FAIL() << "the wait went on after the window was closed";
+    FAIL() << "the wait went on after Ctrl+C";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 130);
     EXPECT_EQ(end.message, "roteval: run interrupted");
   }
 }
 
-TEST_F(WindowDisplayTest, CtrlCInTheWindowEndsTheRunWith130) {
-  push(keyDownEvent(SDLK_c, KMOD_LCTRL));
+// SDL_QUIT: the window closed, or SIGINT in the launching terminal.
+TEST_F(WindowDisplayTest, QuitEventEndsTheRunWith130) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
   const RunOutcome outcome = runOnDisplay(*display_);
   EXPECT_EQ(outcome.status, 130);
   EXPECT_EQ(outcome.message, "roteval: run interrupted");

@@ -49,13 +49,14 @@ export DISPLAY=":$(cat "$work/display-number")"
 unset WAYLAND_DISPLAY
 
 cat > "$work/screen.py" <<'EOF'
-"""Compares the ROTEVAL window on the Xvfb screen with a headless snapshot (PNG).
+"""Waits until the ROTEVAL window on the Xvfb screen shows a headless snapshot (PNG).
 
-screen.py XWD PNG X Y WIDTH HEIGHT: the window's client area; exit 0 when every screen pixel
-of the snapshot is shown as a whole block of the window's factor, centred, allowing only the
-text cursor (the two bottom rows of one cell) to differ; else prints what differs.
+screen.py XWD PNG X Y WIDTH HEIGHT SECONDS: the window's client area. Exit 0 once every screen
+pixel of the snapshot is shown as a block of the window's whole factor, centred (two opposite
+corners of each block checked), the text cursor (the two bottom rows of one cell) excepted;
+else, after SECONDS, prints what differs and exits 1.
 """
-import struct, sys, zlib
+import struct, sys, time, zlib
 
 def read_png(path):
     data = open(path, "rb").read()
@@ -69,14 +70,15 @@ def read_png(path):
     raw = zlib.decompress(b"".join(chunks[b"IDAT"]))
     stride, rows, previous = width * 3, [], bytearray(width * 3)
     for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride) if kind else ():
             left = line[i - 3] if i >= 3 else 0
             up, corner = previous[i], previous[i - 3] if i >= 3 else 0
             if kind == 1: line[i] = (line[i] + left) & 255
             elif kind == 2: line[i] = (line[i] + up) & 255
             elif kind == 3: line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
+            else:
                 p = left + up - corner
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
                 line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
@@ -84,46 +86,57 @@ def read_png(path):
         previous = line
     return width, height, rows
 
-def read_xwd(path):
+def read_xwd_rows(path, top, count):
+    """Rows top .. top+count-1 of the screen, each as its red, green and blue bytes."""
     data = open(path, "rb").read()
     fields = struct.unpack(">25I", data[:100])
-    header_size, width, height = fields[0], fields[4], fields[5]
-    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    header_size, byte_order, bits_per_pixel, bytes_per_line = fields[0], fields[7], fields[11], fields[12]
     masks, colours = fields[14:17], fields[19]
-    assert bits_per_pixel == 32, "a 32-bit XWD screen expected"
-    pixels = data[header_size + 12 * colours:]
-    order = "<" if byte_order == 0 else ">"
-    shifts = [(m & -m).bit_length() - 1 for m in masks]
-    def pixel(x, y):
-        (value,) = struct.unpack_from(order + "I", pixels, y * bytes_per_line + 4 * x)
-        return tuple((value & m) >> s for m, s in zip(masks, shifts))
-    return width, height, pixel
+    assert bits_per_pixel == 32 and byte_order == 0, "a 32-bit LSB-first XWD screen expected"
+    at = [((m & -m).bit_length() - 1) // 8 for m in masks]
+    pixels = header_size + 12 * colours
+    rows = []
+    for y in range(top, top + count):
+        line = data[pixels + y * bytes_per_line:pixels + (y + 1) * bytes_per_line]
+        rows.append(tuple(line[i::4] for i in at))
+    return rows
+
+def differences(xwd, rows, size, place):
+    (content_width, content_height), (x0, y0, factor) = size, place
+    shown = read_xwd_rows(xwd, y0, content_height * factor)
+    differing = []
+    for y in range(content_height):
+        wanted = tuple(rows[y][c::3] for c in range(3))
+        for d in (0, factor - 1):
+            start = x0 + d
+            got = tuple(c[start:start + content_width * factor:factor] for c in shown[y * factor + d])
+            if got != wanted:
+                differing += [(x, y) for x in range(content_width)
+                              if any(g[x] != w[x] for g, w in zip(got, wanted))]
+    return sorted(set(differing))
 
 def main():
     xwd, png = sys.argv[1], sys.argv[2]
-    left, top, width, height = map(int, sys.argv[3:7])
-    _, _, shown = read_xwd(xwd)
+    left, top, width, height, seconds = map(int, sys.argv[3:8])
     content_width, content_height, rows = read_png(png)
     factor = max(1, min(width // content_width, height // content_height))
-    x0 = left + (width - content_width * factor) // 2
-    y0 = top + (height - content_height * factor) // 2
-    differing = set()
-    for y in range(content_height):
-        for x in range(content_width):
-            wanted = tuple(rows[y][3 * x:3 * x + 3])
-            corners = ((0, 0), (factor - 1, factor - 1))
-            if any(shown(x0 + x * factor + dx, y0 + y * factor + dy) != wanted for dx, dy in corners):
-                differing.add((x, y))
-    cells = {(x // 8, y // 16) for x, y in differing}
-    cursor_only = (content_height == 400 and len(cells) == 1 and
-                   all(y % 16 >= 14 for _, y in differing))
-    if differing and not cursor_only:
-        sample = sorted(differing)[:5]
-        print(f"  {len(differing)} pixels differ at factor {factor} (first {sample})")
-        sys.exit(1)
-    print(f"  same pixels at factor {factor}" + (" but the cursor" if differing else ""))
+    place = (left + (width - content_width * factor) // 2,
+             top + (height - content_height * factor) // 2, factor)
+    deadline = time.monotonic() + seconds
+    while True:
+        differing = differences(xwd, rows, (content_width, content_height), place)
+        cells = {(x // 8, y // 16) for x, y in differing}
+        cursor_only = (content_height == 400 and len(cells) == 1 and
+                       all(y % 16 >= 14 for _, y in differing))
+        if not differing or cursor_only:
+            print(f" same pixels at factor {factor}" + (", but the cursor" if differing else ""))
+            return 0
+        if time.monotonic() > deadline:
+            print(f"  {len(differing)} pixels differ at factor {factor} (first {differing[:5]})")
+            return 1
+        time.sleep(0.2)
 
-main()
+sys.exit(main())
 EOF
 
 # The headless snapshots of the form (its last state, waiting for "Modifier les données")
@@ -153,32 +166,41 @@ echo "window $WIDTH×$HEIGHT at ($X, $Y)"
 # Waits (up to 10 s) until the window shows the snapshot $1; says what differs otherwise.
 expect_screen() {
   local png=$1 what=$2
-  for _ in $(seq 50); do
-    python3 "$work/screen.py" "$work/fb/Xvfb_screen0" "$png" "$X" "$Y" "$WIDTH" "$HEIGHT" \
-      > "$work/compare.out" && { echo "$what:$(cat "$work/compare.out")"; return 0; }
-    sleep 0.2
-  done
-  fail "$what: the window does not show $(basename "$png")"
-  cat "$work/compare.out"
+  if python3 "$work/screen.py" "$work/fb/Xvfb_screen0" "$png" "$X" "$Y" "$WIDTH" "$HEIGHT" 10 \
+    > "$work/compare.out"; then
+    echo "$what:$(cat "$work/compare.out")"
+  else
+    fail "$what: the window does not show $(basename "$png")"
+    cat "$work/compare.out"
+  fi
 }
 
 keys() { xdotool windowfocus --sync "$window" key --delay 30 "$@"; }
-typed() { xdotool windowfocus --sync "$window" type --delay 30 "$1"; }
+# The processor time the program has used, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
+typed() { xdotool windowfocus --sync "$window" type --delay 30 -- "$1"; }
 
 expect_screen "$title_png" "title screen"
 keys space
 for line in 0 0 -50 40 30 2 10; do typed "$line"; keys Return; done
 expect_screen "$form_png" "form"
+before=$(cpu_ticks); sleep 1; after=$(cpu_ticks)
+[ $((after - before)) -le 2 ] || fail "waiting for a key took $((after - before)) ticks in a second"
 typed "no"
 expect_screen "$drawing_png" "drawing"
 keys space n n space
 
-status=""
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid"; status=$?; break; }
-  sleep 0.1
-done
-program_pid=""
+# Waits (up to 10 s) for the program to end; its exit status goes to $status.
+wait_for_end() {
+  status="none (still running)"
+  for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid"; status=$?; break; }
+    sleep 0.1
+  done
+  program_pid=""
+}
+
+wait_for_end
 [ "$status" = 0 ] || fail "exit status '$status' after the farewell, expected 0"
 [ -s "$run/stderr.txt" ] && fail "standard error not empty: $(cat "$run/stderr.txt")"
 xdotool search --name '^ROTEVAL$' >/dev/null 2>&1 && fail "the window is still there"
@@ -187,6 +209,46 @@ report="$run/KIMVEL0.TXT"
 size=$(stat -c %s "$report" 2>/dev/null || echo none)
 [ "$size" = 940 ] || fail "KIMVEL0.TXT has $size bytes, expected 940"
 cmp -s "$report" "$source_dir/tests/golden/KIMVEL0.TXT" || fail "KIMVEL0.TXT is not the golden report"
+
+# Starts the program on the window display in directory $1 and finds its window.
+start_window() {
+  mkdir -p "$1"
+  (cd "$1" && exec "$binary" --display=window) 2> "$1/stderr.txt" &
+  program_pid=$!
+  window=$(timeout 20 xdotool search --sync --name '^ROTEVAL$' | head -1)
+  [ -n "$window" ] || fail "no window titled ROTEVAL in $(basename "$1")"
+}
+
+# Checks that the run ended at once with status 130 and the one line.
+expect_interrupted() {
+  local dir=$1 what=$2
+  wait_for_end
+  [ "$status" = 130 ] || fail "$what: exit status '$status', expected 130"
+  grep -qx "roteval: run interrupted" "$dir/stderr.txt" ||
+    fail "$what: standard error holds '$(cat "$dir/stderr.txt")'"
+}
+
+# Ctrl+C in the window, on the title screen.
+start_window "$work/ctrl-c"
+expect_screen "$title_png" "title screen again"
+keys ctrl+c
+expect_interrupted "$work/ctrl-c" "Ctrl+C in the window"
+
+# SIGINT from the launching terminal while the drawing is shown and the report still open:
+# the report keeps the rows written so far, the table left without its closing line.
+start_window "$work/sigint"
+keys space
+for line in 0 0 -50 40 30 2 10; do typed "$line"; keys Return; done
+typed "no"
+expect_screen "$drawing_png" "drawing again"
+kill -INT "$program_pid"
+expect_interrupted "$work/sigint" "SIGINT"
+kept="$work/sigint/KIMVEL0.TXT"
+kept_size=$(stat -c %s "$kept" 2>/dev/null || echo 0)
+if [ "$kept_size" -eq 0 ] || [ "$kept_size" -ge 940 ] ||
+   ! cmp -s -n "$kept_size" "$kept" "$source_dir/tests/golden/KIMVEL0.TXT"; then
+  fail "SIGINT: the report kept $kept_size bytes, not the beginning of the golden report"
+fi
 
 [ "$failures" = 0 ] && echo "window display: all checks passed"
 [ "$failures" = 0 ]
