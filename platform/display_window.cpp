@@ -4,7 +4,9 @@
 //   nearest-neighbour pixels; Alt+Enter for desktop full screen; typed characters through SDL
 //   text input in the user's keyboard layout; Enter, Esc, Backspace, Tab and the keys without a
 //   character as the old PC gave them; redraws when the window's contents are lost or resized;
-//   closing the window, Ctrl+C in it and SIGINT in the launching terminal end the run (130).
+//   closing the window, Ctrl+C in it and SIGINT in the launching terminal end the run (130);
+//   a run that ends on a message (a report that cannot be written) keeps the window open on it
+//   until a key is pressed, since a desktop user never sees standard error.
 // Does not implement: a blinking cursor (the display sleeps between keys), other windows,
 //   input methods' composition (only committed text counts), the mouse.
 #include "platform/display_window.h"
@@ -36,9 +38,10 @@ class WindowDisplay : public Display {
 
   void present(const Screen& screen, bool programWaits) override;
   int waitKeyCode() override;
-  void finish(const Screen& screen) override { present(screen, true); }
+  void finish(const Screen& screen) override;
 
  private:
+  void waitForAnyKey();
   void redraw();
   void handle(const SDL_Event& event);
   void toggleFullScreen();
@@ -48,7 +51,15 @@ class WindowDisplay : public Display {
   SDL_Texture* texture_;  // graphicsWidth × graphicsHeight; a text image uses its top rows
   int contentHeight_ = textImageHeight;
   std::deque<int> keys_;
+  bool interrupted_ = false;
 };
+
+// Normal ends leave a cleared text screen; an early end writes its message on it.
+bool showsText(const Screen& screen) {
+  return screen.mode == ScreenMode::text &&
+         std::any_of(screen.cells.begin(), screen.cells.end(),
+                     [](const TextCell& cell) { return cell.code != ' ' && cell.code != 0; });
+}
 
 WindowDisplay::~WindowDisplay() {
   SDL_DestroyTexture(texture_);
@@ -87,8 +98,26 @@ int WindowDisplay::waitKeyCode() {
   }
   const int code = keys_.front();
   keys_.pop_front();
-  if (code == keyInterrupted) endProgram(130, "roteval: run interrupted", false);
+  if (code == keyInterrupted) {
+    interrupted_ = true;
+    endProgram(130, "roteval: run interrupted", false);
+  }
   return code;
+}
+
+void WindowDisplay::finish(const Screen& screen) {
+  present(screen, true);
+  if (!interrupted_ && showsText(screen)) waitForAnyKey();
+}
+
+// Any key, closing the window or Ctrl+C; nothing is thrown, the run is already over.
+void WindowDisplay::waitForAnyKey() {
+  while (keys_.empty()) {
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) return;
+    handle(event);
+  }
+  keys_.pop_front();
 }
 
 void WindowDisplay::handle(const SDL_Event& event) {

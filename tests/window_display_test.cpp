@@ -179,6 +179,19 @@ TEST_F(WindowDisplayTest, QuitEventEndsTheRunWith130) {
   EXPECT_EQ(outcome.message, "roteval: run interrupted");
 }
 
+TEST_F(WindowDisplayTest, AnEarlyEndKeepsItsMessageShownUntilAKey) {
+  auto screen = std::make_unique<Screen>();
+  push(keyDownEvent(SDLK_RETURN));
+  display_->finish(*screen);  // a blank screen, as normal ends leave it: closes at once
+  push(keyDownEvent(SDLK_ESCAPE));
+  EXPECT_EQ(display_->waitKeyCode(), 13);
+
+  screen->cell(1, 1).code = 'R';  // "Runtime error ..."
+  display_->finish(*screen);      // takes the Esc
+  push(keyDownEvent(SDLK_BACKSPACE));
+  EXPECT_EQ(display_->waitKeyCode(), 8);
+}
+
 // After a resize to 1400×1000 both modes are shown at 2×, centred: graphics at (60, 20),
 // text (640×400) at (60, 100).
 TEST_F(WindowDisplayTest, ShowsBothModesScaledAndCentred) {

@@ -250,5 +250,20 @@ if [ "$kept_size" -eq 0 ] || [ "$kept_size" -ge 940 ] ||
   fail "SIGINT: the report kept $kept_size bytes, not the beginning of the golden report"
 fi
 
+# A report that cannot be created: the window stays on the error line until a key, then the
+# run ends with the error number.
+start_window "$work/runtime-error"
+mkdir -p "$work/runtime-error/KIMVEL0.TXT"
+keys space
+for line in 0 0 -50 40 30 2 10; do typed "$line"; keys Return; done
+typed "no"
+sleep 1
+kill -0 "$program_pid" 2>/dev/null || fail "runtime error: the window closed before the line was read"
+keys space
+wait_for_end
+[ "$status" = 5 ] || fail "runtime error: exit status '$status', expected 5"
+grep -q "^Runtime error 005 at KIMVEL0.TXT" "$work/runtime-error/stderr.txt" ||
+  fail "runtime error: standard error holds '$(cat "$work/runtime-error/stderr.txt")'"
+
 [ "$failures" = 0 ] && echo "window display: all checks passed"
 [ "$failures" = 0 ]
