@@ -19,8 +19,13 @@ inline constexpr int grOk = 0;
 inline constexpr int grNoInitGraph = -1;
 inline constexpr int grNotDetected = -2;
 inline constexpr int grInvalidDriver = -4;
+inline constexpr int grError = -11;  // a request the device refuses in its present state
 inline constexpr int grInvalidFont = -13;
 inline constexpr int grInvalidFontNum = -14;
+
+// What initgraph writes back: the driver and mode it found (VGA, 640×480 in 16 colours).
+inline constexpr int vgaDriverNumber = 9;
+inline constexpr int vgaHiMode = 2;
 
 // Device state back to power-on: nothing registered, no refusals armed, text mode.
 void resetGraphics();
@@ -64,7 +69,7 @@ struct Primitive {
   enum class Kind { line, bar, rectangle, text };
   Kind kind;
   int colour;  // the drawing colour; for a bar its fill colour
-  int x1, y1, x2, y2;  // a text's top-left corner is (x1, y1)
+  int x1, y1, x2, y2;  // a text's box: top-left corner (x1, y1), width x2 − x1, height y2 − y1
   int font = 0, size = 0;  // texts only
   std::string text;        // texts only, code page 437
   int clipLeft, clipTop, clipRight, clipBottom;

@@ -52,13 +52,14 @@ void writeRows() {
   }
 }
 
-// The lines of a report file in UTF-8, each without its CR LF.
+// The lines of a report file in UTF-8, each without its CR LF (split before the conversion,
+// which shows control codes as their code page 437 pictures).
 std::vector<std::string> reportLines(const fs::path& file) {
-  const std::string text = cp437ToUtf8(fileBytes(file));
+  const std::string text = fileBytes(file);
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(text.substr(start, end - start));
+    lines.push_back(cp437ToUtf8(text.substr(start, end - start)));
   }
   EXPECT_EQ(start, text.size()) << "the file must end with CR LF";
   return lines;

@@ -1,0 +1,86 @@
+// The program's entry point: reads the command line, chooses the display and runs the program.
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/run.h"
+#include "platform/display_headless.h"
+
+namespace {
+
+// A display ready for the run, or why the chosen one cannot start.
+struct OpenedDisplay {
+  std::unique_ptr<Display> display;
+  std::string whyNot;
+};
+
+OpenedDisplay openHeadless(const CommandLine& commandLine) {
+  std::optional<std::filesystem::path> snapshots;
+  if (commandLine.snapshotDirectory) snapshots = *commandLine.snapshotDirectory;
+  if (!commandLine.keyFile || *commandLine.keyFile == "-") {
+    return {std::make_unique<HeadlessDisplay>(KeyStream::standardInput(), snapshots), {}};
+  }
+  std::string error;
+  std::optional<KeyStream> keys = KeyStream::openFile(*commandLine.keyFile, error);
+  if (!keys) return {nullptr, "cannot read the key file '" + *commandLine.keyFile + "': " + error};
+  return {std::make_unique<HeadlessDisplay>(std::move(*keys), snapshots), {}};
+}
+
+// The one place the display is chosen. `auto` takes the best the build and the session offer:
+// the window in a graphical session, else the terminal when standard input and output are
+// one, else headless from standard input; for now only the headless display is built.
+OpenedDisplay openDisplay(const CommandLine& commandLine) {
+  switch (commandLine.display) {
+    case DisplayChoice::window:
+      return {nullptr, "the window display is not built into this program"};
+    case DisplayChoice::terminal:
+      return {nullptr, "the terminal display is not built into this program"};
+    case DisplayChoice::automatic:
+    case DisplayChoice::headless:
+      break;
+  }
+  return openHeadless(commandLine);
+}
+
+// Runs on the chosen display; the display is closed before the outcome is printed, so that a
+// terminal is restored and the message stays visible.
+int runWith(const CommandLine& commandLine) {
+  RunOutcome outcome{0, {}};
+  {
+    OpenedDisplay opened = openDisplay(commandLine);
+    if (!opened.display) {
+      std::cerr << "roteval: " << opened.whyNot << '\n';
+      return 1;
+    }
+    outcome = runOnDisplay(*opened.display);
+  }
+  if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
+  return outcome.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  const ParsedCommandLine parsed = parseCommandLine(arguments);
+  if (!parsed.commandLine) {
+    std::cerr << commandLineErrorLine(parsed.error);
+    return 2;
+  }
+  switch (parsed.commandLine->action) {
+    case CommandLine::Action::showHelp:
+      std::cout << usageText();
+      return 0;
+    case CommandLine::Action::showVersion:
+      std::cout << versionText();
+      return 0;
+    case CommandLine::Action::run:
+      break;
+  }
+  return runWith(*parsed.commandLine);
+}

@@ -1,0 +1,79 @@
+// Snapshots of the screen as numbered text and PNG files in a directory.
+#include "platform/snapshot.h"
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/png_file.h"
+#include "platform/screen_image.h"
+
+namespace {
+
+// Four digits at least, so that the files sort in the order they were written.
+std::string numberedName(int number, const char* extension) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%04d.%s", number, extension);
+  return name;
+}
+
+bool writeTextFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    error = "cannot write " + path.string();
+    return false;
+  }
+  return true;
+}
+
+bool makeDirectory(const std::filesystem::path& directory, std::string& error) {
+  std::error_code failure;
+  std::filesystem::create_directories(directory, failure);
+  if (failure) {
+    error = "cannot create " + directory.string() + ": " + failure.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string screenText(const Screen& screen) {
+  std::string text;
+  for (int row = 1; row <= textRows; ++row) {
+    std::string cp437;
+    for (int column = 1; column <= textColumns; ++column) {
+      cp437 += static_cast<char>(screen.cell(column, row).code);
+    }
+    text += cp437ToUtf8(cp437);
+    text += '\n';
+  }
+  return text;
+}
+
+bool sameVisibleScreen(const Screen& a, const Screen& b) {
+  if (a.mode != b.mode) return false;
+  return a.mode == ScreenMode::text ? a.cells == b.cells : a.pixels == b.pixels;
+}
+
+SnapshotWriter::SnapshotWriter(std::filesystem::path directory)
+    : directory_(std::move(directory)) {}
+
+bool SnapshotWriter::write(const Screen& screen, std::string& error) {
+  const int number = ++count_;
+  if (!makeDirectory(directory_, error)) return false;
+  if (screen.mode == ScreenMode::text &&
+      !writeTextFile(directory_ / numberedName(number, "txt"), screenText(screen), error)) {
+    return false;
+  }
+  const std::filesystem::path png = directory_ / numberedName(number, "png");
+  if (!writePngFile(png, renderScreen(screen, false), error)) {
+    error = "cannot write " + png.string() + ": " + error;
+    return false;
+  }
+  return true;
+}

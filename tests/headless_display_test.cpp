@@ -1,0 +1,130 @@
+// The headless display: keys read byte by byte from a file or a pipe, snapshots only at
+// changed waits, always one at the end, and a failing snapshot reported once.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/display_headless.h"
+#include "tests/support/program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<int> drainKeys(KeyStream& keys) {
+  std::vector<int> codes;
+  do {
+    codes.push_back(keys.next());
+  } while (codes.back() >= 0);
+  codes.push_back(keys.next());  // the end stays the end
+  return codes;
+}
+
+std::vector<std::string> filesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(HeadlessKeys, EveryByteOfAFileIsOneKeyCodeThenTheInputEnds) {
+  const fs::path file = freshTestDirectory() / "keys.bin";
+  std::ofstream(file, std::ios::binary) << std::string("4\r\0\x3b\xff", 5);
+  std::string error;
+  std::optional<KeyStream> keys = KeyStream::openFile(file, error);
+  ASSERT_TRUE(keys) << error;
+  EXPECT_EQ(drainKeys(*keys),
+            (std::vector<int>{'4', 13, 0, 0x3b, 255, keyInputEnded, keyInputEnded}));
+}
+
+TEST(HeadlessKeys, MissingFileOrDirectoryIsRefusedWithTheReason) {
+  const fs::path dir = freshTestDirectory();
+  std::string error;
+  EXPECT_FALSE(KeyStream::openFile(dir / "none", error));
+  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_FALSE(KeyStream::openFile(dir, error));
+  EXPECT_EQ(error, "Is a directory");
+}
+
+// Standard input stands in for a pipe: the display reads only as far as the keys asked for.
+TEST(HeadlessKeys, PipeIsReadOnlyAsFarAsTheKeysAskedFor) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const int savedInput = dup(STDIN_FILENO);
+  dup2(ends[0], STDIN_FILENO);
+  close(ends[0]);
+  ASSERT_EQ(write(ends[1], "ab", 2), 2);
+  {
+    HeadlessDisplay display(KeyStream::standardInput(), std::nullopt);
+    EXPECT_EQ(display.waitKeyCode(), 'a');
+  }
+  char rest = 0;
+  EXPECT_EQ(read(STDIN_FILENO, &rest, 1), 1);  // still there after the display is gone
+  EXPECT_EQ(rest, 'b');
+  close(ends[1]);
+  dup2(savedInput, STDIN_FILENO);
+  close(savedInput);
+}
+
+TEST(HeadlessKeys, CtrlCWhileWaitingEndsTheKeysAsInterrupted) {
+  const fs::path file = freshTestDirectory() / "keys.bin";
+  std::ofstream(file) << "abc";
+  std::string error;
+  std::optional<KeyStream> keys = KeyStream::openFile(file, error);
+  ASSERT_TRUE(keys) << error;
+  HeadlessDisplay display(std::move(*keys), std::nullopt);
+  EXPECT_EQ(display.waitKeyCode(), 'a');
+  std::raise(SIGINT);
+  EXPECT_EQ(display.waitKeyCode(), keyInterrupted);
+}
+
+class HeadlessSnapshots : public ::testing::Test {
+ protected:
+  HeadlessSnapshots()
+      : dir_(freshTestDirectory() / "shots"), display_(KeyStream::standardInput(), dir_, errors_) {}
+
+  fs::path dir_;
+  std::ostringstream errors_;
+  HeadlessDisplay display_;
+};
+
+TEST_F(HeadlessSnapshots, OnlyWaitsWithAChangedScreenAndAlwaysTheEnd) {
+  Screen shown;
+  display_.present(shown, true);  // 0001
+  display_.present(shown, true);  // unchanged
+  shown.cursorColumn = 9;
+  display_.present(shown, true);  // the cursor alone is no change
+  shown.cell(1, 1).code = 'A';
+  display_.present(shown, false);  // not a wait
+  shown.mode = ScreenMode::graphics;
+  display_.present(shown, true);  // 0002
+  display_.finish(shown);         // 0003, the end, though unchanged
+  EXPECT_EQ(filesIn(dir_),
+            (std::vector<std::string>{"0001.png", "0001.txt", "0002.png", "0003.png"}));
+  EXPECT_EQ(errors_.str(), "");
+}
+
+TEST(HeadlessSnapshotFailure, IsReportedOnceAndTheRunGoesOn) {
+  const fs::path dir = freshTestDirectory();
+  std::ofstream(dir / "file") << "not a directory";
+  std::ostringstream errors;
+  HeadlessDisplay display(KeyStream::standardInput(), dir / "file" / "shots", errors);
+  Screen shown;
+  display.present(shown, true);
+  shown.cell(1, 1).code = 'A';
+  display.present(shown, true);
+  display.finish(shown);
+  const std::string reported = errors.str();
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
+  EXPECT_EQ(reported.rfind("roteval: snapshot not written (", 0), 0u) << reported;
+}
+
+}  // namespace
