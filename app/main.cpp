@@ -1,5 +1,6 @@
 // The program's entry point: reads the command line, chooses the display and runs the program.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -9,6 +10,9 @@
 #include "app/command_line.h"
 #include "app/run.h"
 #include "platform/display_headless.h"
+#if ROTEVAL_HAVE_WINDOW
+#include "platform/display_window.h"
+#endif
 
 namespace {
 
@@ -30,16 +34,40 @@ OpenedDisplay openHeadless(const CommandLine& commandLine) {
   return {std::make_unique<HeadlessDisplay>(std::move(*keys), snapshots), {}};
 }
 
+// The window, or why it cannot open.
+OpenedDisplay openWindow() {
+#if ROTEVAL_HAVE_WINDOW
+  OpenedDisplay opened;
+  opened.display = openWindowDisplay(opened.whyNot);
+  return opened;
+#else
+  return {nullptr, "the window display is not built into this program"};
+#endif
+}
+
+// A graphical session: an X11 or Wayland display to open a window on.
+bool inGraphicalSession() {
+  const auto isSet = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+}
+
 // The one place the display is chosen. `auto` takes the best the build and the session offer:
 // the window in a graphical session, else the terminal when standard input and output are
-// one, else headless from standard input; for now only the headless display is built.
+// one, else headless from standard input.
 OpenedDisplay openDisplay(const CommandLine& commandLine) {
   switch (commandLine.display) {
     case DisplayChoice::window:
-      return {nullptr, "the window display is not built into this program"};
+      return openWindow();
     case DisplayChoice::terminal:
       return {nullptr, "the terminal display is not built into this program"};
     case DisplayChoice::automatic:
+      if (inGraphicalSession()) {
+        if (OpenedDisplay window = openWindow(); window.display) return window;
+      }
+      break;
     case DisplayChoice::headless:
       break;
   }
