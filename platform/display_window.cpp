@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 
 #include "platform/display_window_keys.h"
@@ -140,6 +141,18 @@ std::unique_ptr<Display> refuse(std::string_view what, std::string& whyNot) {
   return nullptr;
 }
 
+bool environmentHas(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// The video drivers of the graphical session. Left to itself SDL would go on to drivers that
+// draw into memory, where a window would wait for keys nobody can type; SDL_VIDEODRIVER in
+// the environment still names any driver (the tests use the offscreen one).
+const char* sessionVideoDrivers() {
+  return environmentHas("WAYLAND_DISPLAY") ? "wayland,x11" : "x11";
+}
+
 // The first window size: the largest whole multiple of the graphics screen that fits the
 // display the window opens on.
 int firstScaleFactor() {
@@ -169,6 +182,12 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
     whyNot = "a window display is already open";
     return nullptr;
   }
+  if (!environmentHas("DISPLAY") && !environmentHas("WAYLAND_DISPLAY") &&
+      !environmentHas("SDL_VIDEODRIVER")) {
+    whyNot = "cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, sessionVideoDrivers());
   // A program that waits for keys must not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: crisp pixels

@@ -82,7 +82,10 @@ void addKeyDown(const SDL_KeyboardEvent& key, WindowEventMeaning& meaning) {
   } else {
     int scanCode = scanCodeIn(extendedKeys, sym);
     if (scanCode < 0 && !(mod & KMOD_NUM)) scanCode = scanCodeIn(keypadKeys, sym);
-    if (scanCode >= 0) meaning.keyCodes.insert(meaning.keyCodes.end(), {0, scanCode});
+    if (scanCode >= 0) {
+      meaning.keyCodes.push_back(0);
+      meaning.keyCodes.push_back(scanCode);
+    }
   }
 }
 
