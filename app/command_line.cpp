@@ -52,6 +52,9 @@ class Parser {
     } else if (name == "--snapshots") {
       if (const auto value = valueOf(name, attached))
         setOnce(name, result_.snapshotDirectory, *value);
+    } else if (name == "--export") {
+      if (const auto value = valueOf(name, attached))
+        setOnce(name, result_.exportDirectory, *value);
     } else if (argument.starts_with("-") && argument != "-") {
       error_ = "unknown option " + quoted(name);
     } else {
@@ -153,6 +156,9 @@ Options:
   --snapshots DIR    write the screens into DIR: NNNN.txt and NNNN.png for a text screen,
                      NNNN.png for a drawing, at every wait of the program whose screen changed
                      and once at the end; implies --display=headless
+  --export DIR       after each drawing write into DIR the figure as KIMVELn-zoomF.svg and
+                     KIMVELn-zoomF.png; after the first drawing of a torsor also KIMVELn.csv
+                     (the values at every point) and KIMVELn.html (a printable A4 handout)
   -h, --help         show this help and end
   --version          show the version and end
 
@@ -160,7 +166,7 @@ Keys: type numbers and end each with Enter; answer O (oui) or N (non) to the que
 key leaves the title, a drawing and the farewell; + and - change the zoom, Esc ends it.
 
 Files: KIMVEL0.TXT, KIMVEL1.TXT, ... in the current directory, one per torsor when a report is
-asked for (code page 437, CR LF line ends); the snapshots above.
+asked for (code page 437, CR LF line ends); the snapshots and exported figures above.
 
 Exit status:
   0    normal end (farewell, or a zero torsor)

@@ -14,6 +14,7 @@ struct CommandLine {
   DisplayChoice display = DisplayChoice::automatic;
   std::optional<std::string> keyFile;  // "-" is standard input
   std::optional<std::string> snapshotDirectory;
+  std::optional<std::string> exportDirectory;  // figures and handouts, with any display
 };
 
 // A parsed command line, or the one-line reason it was refused (without the program's name).

@@ -1,4 +1,7 @@
 // The program's entry point: reads the command line, chooses the display and runs the program.
+#include <unistd.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,8 +12,12 @@
 
 #include "app/command_line.h"
 #include "app/run.h"
+#include "export/figure_export.h"
 #include "platform/display_headless.h"
-#if ROTEVAL_HAVE_WINDOW
+#ifdef ROTEVAL_HAVE_TERMINAL
+#include "platform/display_terminal.h"
+#endif
+#ifdef ROTEVAL_HAVE_WINDOW
 #include "platform/display_window.h"
 #endif
 
@@ -34,9 +41,20 @@ OpenedDisplay openHeadless(const CommandLine& commandLine) {
   return {std::make_unique<HeadlessDisplay>(std::move(*keys), snapshots), {}};
 }
 
+OpenedDisplay openTerminal() {
+#ifdef ROTEVAL_HAVE_TERMINAL
+  std::string whyNot;
+  std::unique_ptr<Display> display = openTerminalDisplay(whyNot);
+  if (!display) return {nullptr, "cannot use the terminal display: " + whyNot};
+  return {std::move(display), {}};
+#else
+  return {nullptr, "the terminal display is not built into this program"};
+#endif
+}
+
 // The window, or why it cannot open.
 OpenedDisplay openWindow() {
-#if ROTEVAL_HAVE_WINDOW
+#ifdef ROTEVAL_HAVE_WINDOW
   OpenedDisplay opened;
   opened.display = openWindowDisplay(opened.whyNot);
   return opened;
@@ -62,10 +80,14 @@ OpenedDisplay openDisplay(const CommandLine& commandLine) {
     case DisplayChoice::window:
       return openWindow();
     case DisplayChoice::terminal:
-      return {nullptr, "the terminal display is not built into this program"};
+      return openTerminal();
     case DisplayChoice::automatic:
+      // A window or a terminal that cannot start leaves the next choice.
       if (inGraphicalSession()) {
         if (OpenedDisplay window = openWindow(); window.display) return window;
+      }
+      if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
+        if (OpenedDisplay terminal = openTerminal(); terminal.display) return terminal;
       }
       break;
     case DisplayChoice::headless:
@@ -84,8 +106,10 @@ int runWith(const CommandLine& commandLine) {
       std::cerr << "roteval: " << opened.whyNot << '\n';
       return 1;
     }
+    if (commandLine.exportDirectory) startFigureExport(*commandLine.exportDirectory);
     outcome = runOnDisplay(*opened.display);
   }
+  for (const std::string& failure : figureExportFailures()) std::cerr << failure << '\n';
   if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
   return outcome.status;
 }
@@ -93,6 +117,10 @@ int runWith(const CommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The user's character set, for the terminal's Unicode; numbers stay in the C form, never
+  // with a decimal comma.
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");
   std::vector<std::string_view> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   const ParsedCommandLine parsed = parseCommandLine(arguments);

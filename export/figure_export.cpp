@@ -1,0 +1,103 @@
+// The export's state and its files: what the sweep kept, where it goes, what failed.
+#include "export/figure_export.h"
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+#include "export/figure_svg.h"
+#include "export/lesson_page.h"
+#include "export/point_table.h"
+#include "platform/graphics.h"
+#include "platform/number_text.h"
+#include "platform/png_file.h"
+#include "platform/screen_image.h"
+#include "torsor/torsor_math.h"
+#include "torsor/torsor_state.h"
+
+bool figureExportEnabled = false;
+
+namespace {
+
+struct FigureExport {
+  std::filesystem::path directory;
+  std::vector<ExportPoint> points;  // of the sweep in progress or just finished
+  std::vector<std::string> failures;
+};
+
+FigureExport figureExport;
+
+void noteFailure(const std::filesystem::path& path, const std::string& reason) {
+  figureExport.failures.push_back("roteval: export: cannot write " + path.string() + ": " + reason);
+}
+
+std::string systemReason() { return std::generic_category().message(errno); }
+
+// Writes the whole text under a temporary name and renames it over `path`, so that a failed
+// write never leaves a cut file in place of a good one.
+void writeTextFile(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::path partial = path;
+  partial += ".part";
+  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    noteFailure(path, systemReason());
+    return;
+  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  std::error_code error;
+  if (!out) {
+    noteFailure(path, systemReason());
+    std::filesystem::remove(partial, error);
+    return;
+  }
+  std::filesystem::rename(partial, path, error);
+  if (error) {
+    noteFailure(path, error.message());
+    std::filesystem::remove(partial, error);
+  }
+}
+
+void writeScreenPng(const std::filesystem::path& path) {
+  std::string error;
+  if (!writePngFile(path, renderScreen(screen(), false), error)) noteFailure(path, error);
+}
+
+std::string torsorName() { return "KIMVEL" + integerText(torsorState.reportNumber); }
+
+}  // namespace
+
+void startFigureExport(const std::filesystem::path& directory) {
+  figureExport = FigureExport{directory, {}, {}};
+  figureExportEnabled = true;
+  std::error_code ignored;  // a directory that cannot be made shows in the failures of its files
+  std::filesystem::create_directories(directory, ignored);
+}
+
+void stopFigureExport() {
+  figureExportEnabled = false;
+  figureExport.points.clear();
+}
+
+void recordExportPoint() {
+  const TorsorState& t = torsorState;
+  figureExport.points.push_back(
+      ExportPoint{t.pointIndex, t.pointI.x, t.momentI, vectorNorm(t.momentI), t.momentINorm});
+}
+
+void exportFinishedDrawing(bool firstOfTorsor) {
+  const std::string name = torsorName();
+  const std::string drawingName = name + "-zoom" + fixedText(torsorState.zoomFactor, 1, 2);
+  const std::string svg = figureSvg(
+      drawnPrimitives(), "ROTEVAL — " + name + ", zoom " + fixedText(torsorState.zoomFactor, 1, 2));
+  const std::filesystem::path& dir = figureExport.directory;
+  writeTextFile(dir / (drawingName + ".svg"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svg);
+  writeScreenPng(dir / (drawingName + ".png"));
+  if (firstOfTorsor) {
+    writeTextFile(dir / (name + ".csv"), pointTableCsv(figureExport.points));
+    writeTextFile(dir / (name + ".html"), lessonPage(figureExport.points, svg));
+  }
+  figureExport.points.clear();  // the next sweep starts a new table
+}
+
+const std::vector<std::string>& figureExportFailures() { return figureExport.failures; }

@@ -1,0 +1,45 @@
+// Escaping, palette colours and shortest round-trip decimals for the export writers.
+#include "export/markup_text.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+#include "platform/palette.h"
+
+std::string escapedMarkup(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string paletteColourText(int index) {
+  const Rgb colour = vgaPalette[static_cast<std::size_t>(index & 15)];
+  std::array<char, 8> text{};
+  std::snprintf(text.data(), text.size(), "#%02X%02X%02X", colour.r, colour.g, colour.b);
+  return text.data();
+}
+
+std::string shortestDecimal(double v) {
+  std::array<char, 32> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), v);
+  return std::string(text.data(), result.ptr);
+}

@@ -1,0 +1,12 @@
+// Small helpers shared by the SVG and HTML writers: escaping, colours, exact numbers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// `text` (UTF-8) with &, <, > and " written as character references.
+std::string escapedMarkup(std::string_view text);
+// The VGA palette colour `index` (0..15) as "#RRGGBB".
+std::string paletteColourText(int index);
+// The shortest decimal text that reads back as exactly `v`.
+std::string shortestDecimal(double v);

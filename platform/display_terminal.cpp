@@ -1,0 +1,338 @@
+// The terminal display, through ncursesw and chafa.
+//
+// Implements:
+// - text screens as the 80×25 cells at the terminal's top left, code page 437 shown as
+//   Unicode, the 16 colours (bold for the bright ones on a terminal of 8), the cursor;
+// - graphics screens as an image scaled to the terminal: kitty or sixel graphics where the
+//   terminal has them (named by the environment, or found by asking the terminal), else a
+//   mosaic of Unicode symbols;
+// - keys read from the tty and decoded by TerminalKeyDecoder; Ctrl+C ends the run;
+// - resizes (the screen is drawn again; below 80×25 a line asks for a larger terminal);
+// - the terminal left as it was found after a normal end, an early end, the end of input,
+//   SIGTERM, SIGHUP, SIGINT or a crash signal (see display_terminal_guard.h).
+// Does not implement: the PC's blinking (blink shows as the terminal's blink attribute, if
+// any); mouse input; more than one display at a time.
+#include "platform/display_terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/display_terminal_guard.h"
+#include "platform/display_terminal_image.h"
+#include "platform/program_end.h"
+#include "platform/terminal_keys.h"
+
+// ncurses last: its macros (such as `erase`, `clear`, `move`) are kept away from the others.
+#include <ncurses.h>
+
+namespace {
+
+// How long to wait for the terminal's answer to the device attributes query.
+constexpr int deviceAttributesWaitMilliseconds = 150;
+constexpr const char* tooSmallMessage = "Agrandissez le terminal à 80 × 25 au moins";
+
+void writeAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // the terminal is gone; the next read will say so
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// A terminfo string, or empty when the terminal has none.
+std::string terminfoString(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+// Characters beyond ASCII need a UTF-8 locale; a program started without any locale (C or
+// POSIX) gets the UTF-8 one that every terminal of today speaks.
+bool useUtf8Locale(std::string& whyNot) {
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const bool noLocale = current == nullptr || std::strcmp(current, "C") == 0 ||
+                        std::strcmp(current, "POSIX") == 0;
+  if (noLocale && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr &&
+      std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) {
+    return true;
+  }
+  whyNot = "the terminal display needs a UTF-8 locale (LANG or LC_ALL)";
+  return false;
+}
+
+enum class Showing { nothing, text, graphics, tooSmall };
+
+class TerminalDisplay final : public Display {
+ public:
+  explicit TerminalDisplay(SCREEN* terminalScreen) : curses(terminalScreen) {}
+  ~TerminalDisplay() override;
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
+  void setUp();
+  void present(const Screen& screen, bool programWaits) override;
+  int waitKeyCode() override;
+  void finish(const Screen& screen) override { present(screen, true); }
+
+ private:
+  void askForSixels();
+  void show();
+  void showText();
+  void showGraphics();
+  void showTooSmall();
+  void leaveImage();
+  short pairOf(int foreground, int background);
+  void takeResize();
+  void readTerminal();
+
+  SCREEN* curses;
+  TerminalImage image;
+  std::unique_ptr<Screen> last = std::make_unique<Screen>();  // the last screen presented
+  bool havePixels = false;        // `last` holds a framebuffer worth showing
+  Showing showing = Showing::nothing;
+  bool imageOnTerminal = false;   // bytes written past ncurses since it last drew everything
+  int colours = 0;
+  std::array<short, 128> pairs{};  // colour pair of each background << 4 | foreground; 0: none
+  short pairsUsed = 0;
+  TerminalKeyDecoder decoder;
+  std::deque<int> keys;
+  bool inputEnded = false;
+};
+
+TerminalDisplay::~TerminalDisplay() {
+  if (imageOnTerminal) writeAll(image.removalSequence());
+  endwin();
+  delscreen(curses);
+  releaseTerminal();
+}
+
+void TerminalDisplay::setUp() {
+  raw();  // Ctrl+C comes as a byte, not as a signal
+  noecho();
+  nonl();
+  typeahead(-1);  // ncurses must not read the keys that the display reads itself
+  if (has_colors()) {
+    start_color();
+    // Colour pair 0 is the PC's light grey on black.
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    colours = COLORS;
+  }
+  setTerminalRestoreSequence(image.removalSequence() + terminfoString("sgr0") +
+                             terminfoString("cnorm") + terminfoString("rmcup"));
+  if (image.worthAskingTheTerminal()) askForSixels();
+}
+
+// The terminal's answer is read here; whatever else was typed meanwhile goes to the decoder,
+// which drops the answer as a sequence of no key's.
+void TerminalDisplay::askForSixels() {
+  const std::string term = std::getenv("TERM") != nullptr ? std::getenv("TERM") : "";
+  if (term == "linux" || term == "dumb") return;
+  writeAll("\x1B[c");
+  std::string answer;
+  std::array<char, 256> bytes{};
+  pollfd terminal{STDIN_FILENO, POLLIN, 0};
+  while (answer.find('c', answer.find("\x1B[?")) == std::string::npos &&
+         poll(&terminal, 1, deviceAttributesWaitMilliseconds) > 0) {
+    const ssize_t count = read(STDIN_FILENO, bytes.data(), bytes.size());
+    if (count <= 0) break;
+    answer.append(bytes.data(), static_cast<std::size_t>(count));
+  }
+  image.takeDeviceAttributes(answer);
+  std::vector<int> codes;
+  decoder.feed(answer, codes);
+  keys.insert(keys.end(), codes.begin(), codes.end());
+}
+
+void TerminalDisplay::present(const Screen& screen, bool programWaits) {
+  last->mode = screen.mode;
+  last->cells = screen.cells;
+  last->cursorColumn = screen.cursorColumn;
+  last->cursorRow = screen.cursorRow;
+  if (screen.mode == ScreenMode::text) {
+    havePixels = false;
+  } else {
+    // A picture is drawn in many small steps; converting each one is not worth it.
+    if (!programWaits) return;
+    if (showing == Showing::graphics && havePixels && last->pixels == screen.pixels) return;
+    last->pixels = screen.pixels;
+    havePixels = true;
+  }
+  show();
+}
+
+void TerminalDisplay::show() {
+  if (COLS < textColumns || LINES < textRows) {
+    showTooSmall();
+  } else if (last->mode == ScreenMode::text) {
+    showText();
+  } else if (havePixels) {
+    showGraphics();
+  }
+}
+
+// Before ncurses draws again over an image, the terminal is cleared and ncurses forgets what
+// it thought was there.
+void TerminalDisplay::leaveImage() {
+  if (!imageOnTerminal) return;
+  writeAll(image.removalSequence());
+  clearok(curscr, TRUE);
+  imageOnTerminal = false;
+}
+
+void TerminalDisplay::showText() {
+  leaveImage();
+  for (int row = 1; row <= textRows; ++row) {
+    for (int column = 1; column <= textColumns; ++column) {
+      const TextCell& cell = last->cell(column, row);
+      const int foreground = cell.attribute & 0x0F;
+      const int background = (cell.attribute >> 4) & 0x07;
+      attr_t attributes = (cell.attribute & 0x80) != 0 ? A_BLINK : A_NORMAL;
+      short pair = 0;
+      if (colours > 0) {
+        if (terminalForeground(foreground, colours).bold) attributes |= A_BOLD;
+        pair = pairOf(foreground, background);
+      } else if (foreground >= 8) {
+        attributes |= A_BOLD;
+      }
+      const std::array<wchar_t, 2> character{static_cast<wchar_t>(cp437ToUnicode(cell.code)),
+                                             L'\0'};
+      cchar_t shown{};
+      setcchar(&shown, character.data(), attributes, pair, nullptr);
+      mvadd_wch(row - 1, column - 1, &shown);
+    }
+  }
+  move(std::clamp(last->cursorRow, 1, textRows) - 1,
+       std::clamp(last->cursorColumn, 1, textColumns) - 1);
+  curs_set(1);
+  refresh();
+  showing = Showing::text;
+}
+
+short TerminalDisplay::pairOf(int foreground, int background) {
+  const std::size_t index = static_cast<std::size_t>(background << 4 | foreground);
+  if (pairs[index] != 0 || (foreground == 7 && background == 0)) return pairs[index];
+  if (pairsUsed + 1 >= COLOR_PAIRS) return 0;  // none left: the PC's grey on black
+  ++pairsUsed;
+  init_pair(pairsUsed, static_cast<short>(terminalForeground(foreground, colours).ansi),
+            static_cast<short>(terminalBackground(background, colours).ansi));
+  pairs[index] = pairsUsed;
+  return pairsUsed;
+}
+
+void TerminalDisplay::showGraphics() {
+  if (showing != Showing::graphics) {
+    leaveImage();
+    clearok(curscr, TRUE);
+    erase();
+    curs_set(0);
+    refresh();
+  }
+  winsize size{};
+  ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
+  const TerminalArea area{COLS, LINES, size.ws_col > 0 ? size.ws_xpixel / size.ws_col : 0,
+                          size.ws_row > 0 ? size.ws_ypixel / size.ws_row : 0};
+  writeAll(image.render(*last, area));
+  imageOnTerminal = true;
+  showing = Showing::graphics;
+}
+
+void TerminalDisplay::showTooSmall() {
+  leaveImage();
+  erase();
+  mvaddstr(0, 0, tooSmallMessage);
+  curs_set(0);
+  refresh();
+  showing = Showing::tooSmall;
+}
+
+void TerminalDisplay::takeResize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  clearok(curscr, TRUE);
+  showing = Showing::nothing;
+  show();
+}
+
+int TerminalDisplay::waitKeyCode() {
+  for (;;) {
+    if (!keys.empty()) {
+      const int code = keys.front();
+      keys.pop_front();
+      if (code == keyInterrupted) endProgram(130, "roteval: run interrupted", false);
+      return code;
+    }
+    if (const int signalNumber = terminalEndingSignal(); signalNumber != 0) {
+      endProgram(128 + signalNumber,
+                 "roteval: terminated by signal " + std::to_string(signalNumber), false);
+    }
+    if (takeTerminalResize()) {
+      takeResize();
+      continue;
+    }
+    if (inputEnded) return keyInputEnded;
+    std::array<pollfd, 2> waits{{{STDIN_FILENO, POLLIN, 0}, {terminalSignalFd(), POLLIN, 0}}};
+    const int timeout = decoder.waitsForMore() ? terminalEscDelayMilliseconds : -1;
+    const int ready = poll(waits.data(), waits.size(), timeout);
+    if (ready < 0 && errno == EINTR) continue;
+    std::vector<int> codes;
+    if (ready == 0) decoder.noMoreBytesForNow(codes);
+    if (ready < 0) inputEnded = true;
+    keys.insert(keys.end(), codes.begin(), codes.end());
+    if (ready > 0 && waits[1].revents != 0) drainTerminalSignals();
+    if (ready > 0 && waits[0].revents != 0) readTerminal();
+  }
+}
+
+void TerminalDisplay::readTerminal() {
+  std::array<char, 256> bytes{};
+  const ssize_t count = read(STDIN_FILENO, bytes.data(), bytes.size());
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  std::vector<int> codes;
+  if (count <= 0) {
+    // End of input (or a terminal gone): a held Esc still counts, then no more keys come.
+    decoder.noMoreBytesForNow(codes);
+    inputEnded = true;
+  } else {
+    decoder.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), codes);
+  }
+  keys.insert(keys.end(), codes.begin(), codes.end());
+}
+
+}  // namespace
+
+std::unique_ptr<Display> openTerminalDisplay(std::string& whyNot) {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    whyNot = "standard input and output are not a terminal";
+    return nullptr;
+  }
+  if (!useUtf8Locale(whyNot)) return nullptr;
+  // The signals are caught before ncurses starts, so that it leaves them to us.
+  if (!guardTerminal(STDIN_FILENO, whyNot)) return nullptr;
+  SCREEN* curses = newterm(nullptr, stdout, stdin);
+  if (curses == nullptr) {
+    releaseTerminal();
+    const char* term = std::getenv("TERM");
+    whyNot = std::string("cannot start the terminal of type \"") + (term ? term : "") + "\"";
+    return nullptr;
+  }
+  auto display = std::make_unique<TerminalDisplay>(curses);
+  display->setUp();
+  return display;
+}

@@ -1,0 +1,175 @@
+// The graphics screen as an image in a terminal, through chafa: kitty or sixel graphics where
+// the terminal has them, else a mosaic of Unicode symbols in colour.
+#include "platform/display_terminal_image.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/palette.h"
+
+extern char** environ;
+
+namespace {
+
+// When the terminal does not tell its cell size: a cell about twice as tall as wide.
+constexpr int usualCellWidth = 10;
+constexpr int usualCellHeight = 20;
+
+struct ChafaReleaser {
+  void operator()(ChafaTermInfo* info) const { chafa_term_info_unref(info); }
+  void operator()(ChafaSymbolMap* map) const { chafa_symbol_map_unref(map); }
+  void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
+  void operator()(ChafaCanvas* canvas) const { chafa_canvas_unref(canvas); }
+};
+template <typename T>
+using ChafaPointer = std::unique_ptr<T, ChafaReleaser>;
+
+ChafaCanvasMode canvasModeOf(const ChafaTermInfo* info) {
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
+    return CHAFA_CANVAS_MODE_TRUECOLOR;
+  }
+  // The 240 colours leave out the 16 that users often change in their terminal's settings.
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
+    return CHAFA_CANVAS_MODE_INDEXED_240;
+  }
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_16)) {
+    return CHAFA_CANVAS_MODE_INDEXED_16;
+  }
+  return CHAFA_CANVAS_MODE_INDEXED_8;
+}
+
+// Every symbol chafa knows that takes one cell and that common terminal fonts have: half
+// blocks alone are too coarse for the thin lines of the drawing. The symbols of legacy
+// computing (sextants, wedges) are left out because most fonts still lack them, and letters
+// and digits because they would read as text in the picture.
+ChafaPointer<ChafaSymbolMap> mosaicSymbols() {
+  ChafaPointer<ChafaSymbolMap> map(chafa_symbol_map_new());
+  chafa_symbol_map_add_by_tags(map.get(), CHAFA_SYMBOL_TAG_ALL);
+  chafa_symbol_map_remove_by_tags(
+      map.get(), static_cast<ChafaSymbolTags>(
+                     CHAFA_SYMBOL_TAG_WIDE | CHAFA_SYMBOL_TAG_BAD | CHAFA_SYMBOL_TAG_LEGACY |
+                     CHAFA_SYMBOL_TAG_SEXTANT | CHAFA_SYMBOL_TAG_WEDGE | CHAFA_SYMBOL_TAG_ALNUM |
+                     CHAFA_SYMBOL_TAG_LATIN));
+  return map;
+}
+
+// Lists of numbers between "ESC [ ?" and "c", such as "62;4;22": does one of them say 4?
+bool listsSixels(std::string_view answer) {
+  const std::size_t start = answer.find("\x1B[?");
+  if (start == std::string_view::npos) return false;
+  const std::size_t end = answer.find('c', start);
+  if (end == std::string_view::npos) return false;
+  std::string_view numbers = answer.substr(start + 3, end - start - 3);
+  while (!numbers.empty()) {
+    const std::size_t semicolon = numbers.find(';');
+    if (numbers.substr(0, semicolon) == "4") return true;
+    if (semicolon == std::string_view::npos) break;
+    numbers.remove_prefix(semicolon + 1);
+  }
+  return false;
+}
+
+// The framebuffer's palette indices as RGB bytes.
+std::vector<guint8> rgbPixels(const Screen& screen) {
+  std::vector<guint8> rgb;
+  rgb.reserve(screen.pixels.size() * 3);
+  for (const std::uint8_t index : screen.pixels) {
+    const Rgb colour = vgaPalette[index & 0x0F];
+    rgb.insert(rgb.end(), {colour.r, colour.g, colour.b});
+  }
+  return rgb;
+}
+
+// Cursor to (column, row), 1-based.
+std::string cursorTo(int column, int row) {
+  return "\x1B[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+}  // namespace
+
+struct TerminalImage::Chafa {
+  ChafaPointer<ChafaTermInfo> info;
+  ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
+  ChafaPointer<ChafaSymbolMap> symbols = mosaicSymbols();
+};
+
+TerminalImage::TerminalImage() : chafa(std::make_unique<Chafa>()) {
+  chafa->info.reset(chafa_term_db_detect(chafa_term_db_get_default(), environ));
+  if (chafa_term_info_have_seq(chafa->info.get(), CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+    chafa->pixelMode = CHAFA_PIXEL_MODE_KITTY;
+  } else if (chafa_term_info_have_seq(chafa->info.get(), CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
+    chafa->pixelMode = CHAFA_PIXEL_MODE_SIXELS;
+  }
+}
+
+TerminalImage::~TerminalImage() = default;
+
+bool TerminalImage::worthAskingTheTerminal() const {
+  return chafa->pixelMode == CHAFA_PIXEL_MODE_SYMBOLS;
+}
+
+void TerminalImage::takeDeviceAttributes(std::string_view answer) {
+  if (chafa->pixelMode != CHAFA_PIXEL_MODE_SYMBOLS || !listsSixels(answer)) return;
+  // The environment did not name this terminal's sixel sequences: take the usual ones.
+  chafa_term_info_supplement(chafa->info.get(),
+                             chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+  chafa->pixelMode = CHAFA_PIXEL_MODE_SIXELS;
+}
+
+std::string TerminalImage::render(const Screen& screen, const TerminalArea& area) const {
+  const bool pixels = chafa->pixelMode != CHAFA_PIXEL_MODE_SYMBOLS;
+  const int cellWidth = area.cellWidth > 0 ? area.cellWidth : usualCellWidth;
+  const int cellHeight = area.cellHeight > 0 ? area.cellHeight : usualCellHeight;
+  // An image that reaches the last row may scroll the screen: pixel images keep off it.
+  const int usableRows = std::max(1, pixels ? area.rows - 1 : area.rows);
+  const double rowsPerColumn =
+      static_cast<double>(cellWidth) * graphicsHeight / (static_cast<double>(cellHeight) * graphicsWidth);
+  int columns = std::max(1, area.columns);
+  int rows = static_cast<int>(std::lround(columns * rowsPerColumn));
+  if (rows > usableRows) {
+    rows = usableRows;
+    columns = std::clamp(static_cast<int>(std::lround(rows / rowsPerColumn)), 1, area.columns);
+  }
+  rows = std::max(1, rows);
+
+  ChafaPointer<ChafaCanvasConfig> config(chafa_canvas_config_new());
+  chafa_canvas_config_set_geometry(config.get(), columns, rows);
+  chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
+  chafa_canvas_config_set_pixel_mode(config.get(), chafa->pixelMode);
+  chafa_canvas_config_set_canvas_mode(config.get(), canvasModeOf(chafa->info.get()));
+  chafa_canvas_config_set_symbol_map(config.get(), chafa->symbols.get());
+  // The picture is in 16 flat colours: no dithering, no contrast stretching.
+  chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+  chafa_canvas_config_set_work_factor(config.get(), 1.0f);
+  ChafaPointer<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
+  const std::vector<guint8> rgb = rgbPixels(screen);
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.data(), graphicsWidth,
+                               graphicsHeight, graphicsWidth * 3);
+  GString* printed = chafa_canvas_print(canvas.get(), chafa->info.get());
+  const std::string_view text(printed->str, printed->len);
+
+  std::string bytes;
+  if (pixels) {
+    bytes = cursorTo(1, 1) + std::string(text);
+  } else {
+    // Each row of the mosaic is placed where it belongs, whatever chafa ends its lines with.
+    int row = 1;
+    for (std::size_t start = 0; start <= text.size() && row <= rows; ++row) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      bytes += cursorTo(1, row);
+      bytes += text.substr(start, end - start);
+      start = end + 1;
+    }
+  }
+  g_string_free(printed, TRUE);
+  return bytes + "\x1B[0m";
+}
+
+std::string TerminalImage::removalSequence() const {
+  // Kitty keeps its images above the text until they are deleted.
+  return chafa->pixelMode == CHAFA_PIXEL_MODE_KITTY ? "\x1B_Ga=d,d=A\x1B\\" : "";
+}

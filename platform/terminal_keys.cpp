@@ -1,0 +1,235 @@
+// Turns the bytes a terminal sends for key presses into the PC's key codes.
+#include "platform/terminal_keys.h"
+
+#include <charconv>
+
+#include "platform/cp437.h"
+#include "platform/display.h"
+
+namespace {
+
+constexpr std::uint8_t escapeByte = 0x1B;
+// Longer parameter runs belong to no key: the sequence is read to its end and dropped.
+constexpr std::size_t longestParameters = 16;
+
+// PC scan codes of the keys without a character.
+enum ScanCode : int {
+  scanF1 = 59,
+  scanHome = 71,
+  scanUp = 72,
+  scanPageUp = 73,
+  scanLeft = 75,
+  scanRight = 77,
+  scanEnd = 79,
+  scanDown = 80,
+  scanPageDown = 81,
+  scanInsert = 82,
+  scanDelete = 83,
+};
+
+void pushScanCode(int scanCode, std::vector<int>& codes) {
+  codes.push_back(0);
+  codes.push_back(scanCode);
+}
+
+// The final letter shared by the CSI and SS3 forms of the cursor keys and F1..F4
+// ("ESC [ A", "ESC O A", "ESC [ 1 ; 5 A", "ESC O P"); 0 when it names none of them.
+int scanCodeOfFinalLetter(char finalByte) {
+  switch (finalByte) {
+    case 'A': return scanUp;
+    case 'B': return scanDown;
+    case 'C': return scanRight;
+    case 'D': return scanLeft;
+    case 'H': return scanHome;
+    case 'F': return scanEnd;
+    case 'P': return scanF1;
+    case 'Q': return scanF1 + 1;
+    case 'R': return scanF1 + 2;
+    case 'S': return scanF1 + 3;
+    default: return 0;
+  }
+}
+
+// "ESC [ n ~" (vt220 style: n up to the first ';', a modifier may follow); 0 when unknown.
+int scanCodeOfTildeKey(std::string_view parameters) {
+  int number = 0;
+  const auto [end, error] =
+      std::from_chars(parameters.data(), parameters.data() + parameters.size(), number);
+  if (error != std::errc{} || (end != parameters.data() + parameters.size() && *end != ';')) {
+    return 0;
+  }
+  switch (number) {
+    case 1: case 7: return scanHome;
+    case 2: return scanInsert;
+    case 3: return scanDelete;
+    case 4: case 8: return scanEnd;
+    case 5: return scanPageUp;
+    case 6: return scanPageDown;
+    case 11: case 12: case 13: case 14: case 15: return scanF1 + (number - 11);
+    case 17: case 18: case 19: case 20: case 21: return scanF1 + 5 + (number - 17);
+    default: return 0;
+  }
+}
+
+// Keys of the numeric keypad in application mode ("ESC O k" is keypad +); 0 when unknown.
+int characterOfKeypadKey(char finalByte) {
+  if (finalByte >= 'p' && finalByte <= 'y') return '0' + (finalByte - 'p');
+  switch (finalByte) {
+    case 'k': return '+';
+    case 'm': return '-';
+    case 'j': return '*';
+    case 'o': return '/';
+    case 'n': return '.';
+    case 'M': return 13;
+    default: return 0;
+  }
+}
+
+bool isParameterByte(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
+bool isIntermediateByte(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
+bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+}  // namespace
+
+void TerminalKeyDecoder::feed(std::string_view bytes, std::vector<int>& codes) {
+  for (const char byte : bytes) feedByte(static_cast<std::uint8_t>(byte), codes);
+}
+
+void TerminalKeyDecoder::noMoreBytesForNow(std::vector<int>& codes) {
+  if (state == State::escape) codes.push_back(27);
+  state = State::ground;
+}
+
+void TerminalKeyDecoder::feedByte(std::uint8_t byte, std::vector<int>& codes) {
+  switch (state) {
+    case State::ground: feedGround(byte, codes); return;
+    case State::utf8: feedUtf8(byte, codes); return;
+    case State::csi: feedCsi(byte, codes); return;
+    case State::ss3: feedSs3(byte, codes); return;
+    case State::escape:
+      if (byte == '[') {
+        startSequence(State::csi);
+      } else if (byte == 'O') {
+        startSequence(State::ss3);
+      } else {
+        // Esc followed by anything else is the Esc key, then that byte on its own.
+        codes.push_back(27);
+        state = State::ground;
+        feedGround(byte, codes);
+      }
+      return;
+    case State::csiLinuxFunction:
+      // The Linux console's F1..F5: "ESC [ [ A" .. "ESC [ [ E".
+      state = State::ground;
+      if (byte >= 'A' && byte <= 'E') {
+        pushScanCode(scanF1 + (byte - 'A'), codes);
+      } else if (!isFinalByte(byte)) {
+        feedGround(byte, codes);
+      }
+      return;
+  }
+}
+
+void TerminalKeyDecoder::feedGround(std::uint8_t byte, std::vector<int>& codes) {
+  if (byte >= 0x20 && byte < 0x7F) {
+    codes.push_back(byte);
+    return;
+  }
+  switch (byte) {
+    case escapeByte: state = State::escape; return;
+    case 3: codes.push_back(keyInterrupted); return;
+    case '\r': case '\n': codes.push_back(13); return;
+    case 8: case 0x7F: codes.push_back(8); return;
+    case '\t': codes.push_back(9); return;
+    default: break;
+  }
+  // A UTF-8 lead byte; stray continuation bytes, invalid leads and other control codes are
+  // dropped.
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    codePoint = byte & 0x1Fu;
+    continuationBytesLeft = 1;
+    smallestCodePoint = 0x80;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    codePoint = byte & 0x0Fu;
+    continuationBytesLeft = 2;
+    smallestCodePoint = 0x800;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    codePoint = byte & 0x07u;
+    continuationBytesLeft = 3;
+    smallestCodePoint = 0x10000;
+  } else {
+    return;
+  }
+  state = State::utf8;
+}
+
+void TerminalKeyDecoder::feedUtf8(std::uint8_t byte, std::vector<int>& codes) {
+  if ((byte & 0xC0u) != 0x80u) {
+    // The character was cut short: drop it and read this byte afresh.
+    state = State::ground;
+    feedGround(byte, codes);
+    return;
+  }
+  codePoint = (codePoint << 6) | (byte & 0x3Fu);
+  if (--continuationBytesLeft > 0) return;
+  state = State::ground;
+  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  if (codePoint < smallestCodePoint || surrogate || codePoint > 0x10FFFF) return;
+  const int code = unicodeToCp437(codePoint);
+  // Code 0 would read as the first half of a key without a character.
+  if (code >= 1 && code <= 255) codes.push_back(code);
+}
+
+void TerminalKeyDecoder::startSequence(State sequenceState) {
+  state = sequenceState;
+  parameters.clear();
+  oddSequence = false;
+}
+
+void TerminalKeyDecoder::feedCsi(std::uint8_t byte, std::vector<int>& codes) {
+  if (byte == '[' && parameters.empty() && !oddSequence) {
+    state = State::csiLinuxFunction;
+  } else if (isParameterByte(byte)) {
+    // Private sequences (terminal answers, mouse reports) start with one of < = > ?.
+    if (byte >= '<' && parameters.empty()) oddSequence = true;
+    if (parameters.size() == longestParameters) oddSequence = true;
+    if (!oddSequence) parameters.push_back(static_cast<char>(byte));
+  } else if (isIntermediateByte(byte)) {
+    oddSequence = true;
+  } else if (isFinalByte(byte)) {
+    state = State::ground;
+    if (!oddSequence) finishCsi(static_cast<char>(byte), codes);
+  } else {
+    // A control code or a non-ASCII byte cannot be part of the sequence: the sequence is
+    // dropped and the byte read afresh.
+    state = State::ground;
+    feedGround(byte, codes);
+  }
+}
+
+void TerminalKeyDecoder::finishCsi(char finalByte, std::vector<int>& codes) {
+  const int scanCode =
+      finalByte == '~' ? scanCodeOfTildeKey(parameters) : scanCodeOfFinalLetter(finalByte);
+  if (scanCode != 0) pushScanCode(scanCode, codes);
+}
+
+void TerminalKeyDecoder::feedSs3(std::uint8_t byte, std::vector<int>& codes) {
+  if (isParameterByte(byte)) {
+    // Some terminals put a modifier before the letter ("ESC O 2 P"); it is not kept.
+    if (parameters.size() == longestParameters) oddSequence = true;
+    if (!oddSequence) parameters.push_back(static_cast<char>(byte));
+    return;
+  }
+  state = State::ground;
+  if (!isFinalByte(byte)) {
+    feedGround(byte, codes);
+    return;
+  }
+  if (oddSequence) return;
+  const char finalByte = static_cast<char>(byte);
+  if (const int scanCode = scanCodeOfFinalLetter(finalByte); scanCode != 0) {
+    pushScanCode(scanCode, codes);
+  } else if (const int character = characterOfKeypadKey(finalByte); character != 0) {
+    codes.push_back(character);
+  }
+}

@@ -1,0 +1,168 @@
+// Whole runs with the export on: which files each drawing leaves, the CSV table against the
+// report, the handout's numbers, and export failures that end nothing.
+#include "export/figure_export.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+// A key for the title; O = (0, 0, −50), Zs = 40, Zmo = 30, N = 2, step 10; no change, a report.
+const std::string firstTorsor = " 0\r0\r-50\r40\r30\r2\r10\rNO";
+// After the drawing: a key, no zoom change, no other torsor, a key for the farewell.
+const std::string endOfRun = " NN ";
+
+std::set<std::string> fileNames(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    result.push_back(line);
+  }
+  return result;
+}
+
+// The fields of a CSV line whose fields hold no quote, comma or line end.
+std::vector<std::string> csvFields(const std::string& line) {
+  EXPECT_EQ(line.find('"'), std::string::npos) << line;
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+    fields.push_back(line.substr(start, comma - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  return first == std::string::npos ? ""
+                                    : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+class FigureExportTest : public ::testing::Test {
+ protected:
+  void TearDown() override { stopFigureExport(); }
+};
+
+TEST_F(FigureExportTest, EveryDrawingHasItsFiguresAndEveryTorsorOneTableAndOnePage) {
+  const auto dir = freshTestDirectory();
+  startFigureExport(dir / "lesson");
+  // The first torsor is drawn, then redrawn one step larger; the second (a couple: Zs = 0)
+  // is drawn once.
+  const std::string zoomOnce = " O+\x1b";
+  const std::string secondTorsor = " NO0\r0\r0\r0\r30\r1\r5\rNN";
+  const ProgramRun run = runProgramWithKeys(firstTorsor + zoomOnce + secondTorsor + endOfRun, dir);
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_TRUE(figureExportFailures().empty());
+  EXPECT_EQ(fileNames(dir / "lesson"),
+            (std::set<std::string>{"KIMVEL0-zoom1.00.svg", "KIMVEL0-zoom1.00.png",
+                                   "KIMVEL0-zoom1.10.svg", "KIMVEL0-zoom1.10.png", "KIMVEL0.csv",
+                                   "KIMVEL0.html", "KIMVEL1-zoom1.00.svg", "KIMVEL1-zoom1.00.png",
+                                   "KIMVEL1.csv", "KIMVEL1.html"}));
+  EXPECT_EQ(fileBytes(dir / "lesson" / "KIMVEL0-zoom1.00.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+
+  // The page holds the first drawing's figure, inline, and the invariants of its torsor.
+  const std::string figure = fileBytes(dir / "lesson" / "KIMVEL0-zoom1.00.svg");
+  const std::string page = fileBytes(dir / "lesson" / "KIMVEL0.html");
+  EXPECT_NE(page.find(figure.substr(figure.find("<svg "))), std::string::npos);
+  EXPECT_NE(page.find("Ro · Mo = 1200.00 N².m"), std::string::npos);
+  EXPECT_NE(page.find("p = Ro · Mo / Ro² = 0.7500 m"), std::string::npos);
+  EXPECT_NE(page.find("A = O + (Ro ∧ Mo) / Ro² = (0.00, 0.00, -50.00) cm"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td>-20</td><td>40</td><td>40</td><td>0</td><td>-8</td><td>30</td>"
+                      "<td>31</td></tr>"),
+            std::string::npos);
+  const std::string couplePage = fileBytes(dir / "lesson" / "KIMVEL1.html");
+  EXPECT_NE(couplePage.find("le torseur est un couple"), std::string::npos);
+  EXPECT_EQ(couplePage.find("Axe central"), std::string::npos);
+  EXPECT_EQ(lines(fileBytes(dir / "lesson" / "KIMVEL1.csv")).size(), 1u + 3u);
+}
+
+TEST_F(FigureExportTest, TheTableHoldsEveryPointInFullAndTheReportsRoundedNorms) {
+  const auto dir = freshTestDirectory();
+  startFigureExport(dir);
+  const ProgramRun run = runProgramWithKeys(firstTorsor + endOfRun, dir);
+  ASSERT_EQ(run.status, 0) << run.message;
+
+  const std::vector<std::string> csv = lines(fileBytes(dir / "KIMVEL0.csv"));
+  const std::vector<std::string> report = lines(fileBytes(dir / "KIMVEL0.TXT"));
+  ASSERT_EQ(csv.size(), 1u + 5u);
+  EXPECT_EQ(csvFields(csv[0]).size(), 7u);
+  for (int i = -2; i <= 2; ++i) {
+    const std::vector<std::string> row = csvFields(csv[static_cast<std::size_t>(i + 3)]);
+    SCOPED_TRACE(csv[static_cast<std::size_t>(i + 3)]);
+    ASSERT_EQ(row.size(), 7u);
+    EXPECT_EQ(row[0], std::to_string(i));
+    EXPECT_EQ(std::stod(row[1]), 10.0 * i);
+    // MI = (0, 4i, 30) N.m and its norm, unrounded.
+    EXPECT_EQ(std::stod(row[2]), 0.0);
+    EXPECT_NEAR(std::stod(row[3]), 4.0 * i, 1e-12);
+    EXPECT_EQ(std::stod(row[4]), 30.0);
+    EXPECT_NEAR(std::stod(row[5]), std::sqrt(16.0 * i * i + 900), 1e-12);
+    // The last field of the report's row is its rounded norm.
+    const std::string reportRow = report[static_cast<std::size_t>(i + 10)];
+    EXPECT_EQ(row[6], trimmed(reportRow.substr(reportRow.size() - 5)));
+  }
+}
+
+TEST_F(FigureExportTest, FilesThatCannotBeWrittenEndNothingAndLeaveTheReportAlone) {
+  const auto dir = freshTestDirectory();
+  { std::ofstream(dir / "taken") << "a file, not a directory"; }
+  startFigureExport(dir / "taken");
+  const ProgramRun run = runProgramWithKeys(firstTorsor + endOfRun, dir);
+  EXPECT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(fileBytes(dir / "KIMVEL0.TXT"),
+            fileBytes(std::filesystem::path(ROTEVAL_SOURCE_DIR) / "tests/golden/KIMVEL0.TXT"));
+  const std::vector<std::string>& failures = figureExportFailures();
+  ASSERT_EQ(failures.size(), 4u);
+  for (const char* name :
+       {"KIMVEL0-zoom1.00.svg", "KIMVEL0-zoom1.00.png", "KIMVEL0.csv", "KIMVEL0.html"}) {
+    EXPECT_EQ(std::count_if(failures.begin(), failures.end(),
+                            [&](const std::string& f) {
+                              return f.find((dir / "taken" / name).string()) != std::string::npos;
+                            }),
+              1)
+        << name;
+  }
+  EXPECT_EQ(fileNames(dir), (std::set<std::string>{"KIMVEL0.TXT", "taken"}));
+}
+
+TEST_F(FigureExportTest, ARunWithoutTheExportWritesOnlyItsReport) {
+  const auto dir = freshTestDirectory();
+  const ProgramRun run = runProgramWithKeys(firstTorsor + endOfRun, dir);
+  ASSERT_EQ(run.status, 0) << run.message;
+  EXPECT_EQ(fileNames(dir), (std::set<std::string>{"KIMVEL0.TXT"}));
+}
+
+// --export goes with every display and leaves the choice of the display alone.
+TEST(ExportOption, TakesADirectoryWithAnyDisplayAndRefusesNoneOrTwo) {
+  const auto window = parseCommandLine({"--display=window", "--export", "lesson"});
+  ASSERT_TRUE(window.commandLine) << window.error;
+  EXPECT_EQ(window.commandLine->display, DisplayChoice::window);
+  EXPECT_EQ(window.commandLine->exportDirectory, "lesson");
+  const auto scripted = parseCommandLine({"--export=out/lesson", "--keys", "k"});
+  ASSERT_TRUE(scripted.commandLine) << scripted.error;
+  EXPECT_EQ(scripted.commandLine->display, DisplayChoice::headless);
+  EXPECT_EQ(scripted.commandLine->exportDirectory, "out/lesson");
+  EXPECT_EQ(parseCommandLine({"--export"}).error, "option '--export' needs a value");
+  EXPECT_EQ(parseCommandLine({"--export=a", "--export=b"}).error, "option '--export' given twice");
+}
+
+}  // namespace
