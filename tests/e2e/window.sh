@@ -152,11 +152,19 @@ for png in "$snapshots"/*.png; do
 done
 [ -n "$drawing_png" ] || { echo "FAIL: no snapshot of the drawing"; exit 1; }
 
+# The program's window (up to 20 s), found by its process: xdotool matches names only in the
+# C locale, and the program sets its title as UTF-8. The title is checked apart.
+find_window() {
+  local found
+  found=$(timeout 20 xdotool search --sync --pid "$program_pid" 2>/dev/null | head -1)
+  [ -n "$found" ] && [ "$(xdotool getwindowname "$found")" = ROTEVAL ] && echo "$found"
+}
+
 run="$work/window"
 mkdir -p "$run"
 (cd "$run" && exec "$binary" --display=window) 2> "$run/stderr.txt" &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --name '^ROTEVAL$' | head -1)
+window=$(find_window)
 [ -n "$window" ] || { echo "FAIL: no window titled ROTEVAL"; cat "$run/stderr.txt"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window $WIDTH×$HEIGHT at ($X, $Y)"
@@ -203,7 +211,7 @@ wait_for_end() {
 wait_for_end
 [ "$status" = 0 ] || fail "exit status '$status' after the farewell, expected 0"
 [ -s "$run/stderr.txt" ] && fail "standard error not empty: $(cat "$run/stderr.txt")"
-xdotool search --name '^ROTEVAL$' >/dev/null 2>&1 && fail "the window is still there"
+xdotool getwindowname "$window" >/dev/null 2>&1 && fail "the window is still there"
 
 report="$run/KIMVEL0.TXT"
 size=$(stat -c %s "$report" 2>/dev/null || echo none)
@@ -215,7 +223,7 @@ start_window() {
   mkdir -p "$1"
   (cd "$1" && exec "$binary" --display=window) 2> "$1/stderr.txt" &
   program_pid=$!
-  window=$(timeout 20 xdotool search --sync --name '^ROTEVAL$' | head -1)
+  window=$(find_window)
   [ -n "$window" ] || fail "no window titled ROTEVAL in $(basename "$1")"
 }
 
