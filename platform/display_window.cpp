@@ -51,6 +51,7 @@ class WindowDisplay : public Display {
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;  // graphicsWidth × graphicsHeight; a text image uses its top rows
   int contentHeight_ = textImageHeight;
+  bool presented_ = false;  // the texture holds nothing before the first screen
   std::deque<int> keys_;
   bool interrupted_ = false;
 };
@@ -75,6 +76,7 @@ void WindowDisplay::present(const Screen& screen, bool /*programWaits*/) {
   const SDL_Rect area{0, 0, image.width, image.height};
   SDL_UpdateTexture(texture_, &area, image.rgb.data(), image.width * 3);
   contentHeight_ = image.height;
+  presented_ = true;
   redraw();
 }
 
@@ -87,7 +89,7 @@ void WindowDisplay::redraw() {
   const SDL_Rect target{place.x, place.y, place.width, place.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, &source, &target);
+  if (presented_) SDL_RenderCopy(renderer_, texture_, &source, &target);
   SDL_RenderPresent(renderer_);
 }
 
