@@ -5,7 +5,8 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all build run test test-plain test-sanitize deps test-deps clean fonts fuzz-smoke fuzz bench
+.PHONY: all build run test test-plain test-sanitize deps test-deps install uninstall clean fonts \
+        fuzz-smoke fuzz bench
 
 all: build
 
@@ -43,6 +44,20 @@ fuzz: deps
 bench:
 	@tools/install-deps.sh bench
 	bench/run_benchmarks.sh
+
+# The program, its manual page, desktop entry and icon under $(DESTDIR)$(PREFIX).
+install: build
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1 \
+	  $(DESTDIR)$(PREFIX)/share/applications $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps
+	install -m 755 $(BUILD)/roteval $(DESTDIR)$(PREFIX)/bin/roteval
+	install -m 644 docs/roteval.1 $(DESTDIR)$(PREFIX)/share/man/man1/roteval.1
+	install -m 644 data/roteval.desktop $(DESTDIR)$(PREFIX)/share/applications/roteval.desktop
+	install -m 644 data/roteval.svg $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/roteval.svg
+
+uninstall:
+	rm -f $(DESTDIR)$(PREFIX)/bin/roteval $(DESTDIR)$(PREFIX)/share/man/man1/roteval.1 \
+	  $(DESTDIR)$(PREFIX)/share/applications/roteval.desktop \
+	  $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/roteval.svg
 
 # Regenerates the committed font tables from the Debian font packages (hershey-fonts-data,
 # xfonts-terminus); the normal build does not need them.

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@
 #include "platform/display_headless.h"
 #ifdef ROTEVAL_HAVE_TERMINAL
 #include "platform/display_terminal.h"
+#endif
+#ifdef ROTEVAL_HAVE_WINDOW
+#include "platform/display_window.h"
 #endif
 
 namespace {
@@ -49,18 +53,41 @@ OpenedDisplay openTerminal() {
 #endif
 }
 
+// The window, or why it cannot open.
+OpenedDisplay openWindow() {
+#ifdef ROTEVAL_HAVE_WINDOW
+  OpenedDisplay opened;
+  opened.display = openWindowDisplay(opened.whyNot);
+  return opened;
+#else
+  return {nullptr, "the window display is not built into this program"};
+#endif
+}
+
+// A graphical session: an X11 or Wayland display to open a window on.
+bool inGraphicalSession() {
+  const auto isSet = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+}
+
 // The one place the display is chosen. `auto` takes the best the build and the session offer:
 // the window in a graphical session, else the terminal when standard input and output are
 // one, else headless from standard input.
 OpenedDisplay openDisplay(const CommandLine& commandLine) {
   switch (commandLine.display) {
     case DisplayChoice::window:
-      return {nullptr, "the window display is not built into this program"};
+      return openWindow();
     case DisplayChoice::terminal:
       return openTerminal();
     case DisplayChoice::automatic:
+      // A window or a terminal that cannot start leaves the next choice.
+      if (inGraphicalSession()) {
+        if (OpenedDisplay window = openWindow(); window.display) return window;
+      }
       if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
-        // A terminal that cannot start (an unknown TERM, say) leaves the headless display.
         if (OpenedDisplay terminal = openTerminal(); terminal.display) return terminal;
       }
       break;

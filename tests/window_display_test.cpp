@@ -1,0 +1,233 @@
+// The window display on SDL's offscreen video driver: key codes from events, the scaling rule,
+// the pixels shown for a text and a graphics screen, and the end of a run when the window closes.
+#include <gtest/gtest.h>
+
+#if ROTEVAL_HAVE_WINDOW
+
+#include <SDL.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/run.h"
+#include "platform/display_window.h"
+#include "platform/display_window_keys.h"
+#include "platform/palette.h"
+#include "platform/program_end.h"
+
+namespace {
+
+SDL_Event textEvent(const char* utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+  return event;
+}
+
+SDL_Event keyDownEvent(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  event.key.keysym.mod = mod;
+  return event;
+}
+
+SDL_Event windowEvent(SDL_WindowEventID what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = static_cast<Uint8>(what);
+  return event;
+}
+
+struct EventCase {
+  const char* what;
+  SDL_Event event;
+  std::vector<int> keyCodes;
+};
+
+TEST(WindowEvents, GiveThePcKeyCodes) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  const EventCase cases[] = {
+      {"typed é", textEvent("é"), {130}},
+      {"typed + (AZERTY or keypad)", textEvent("+"), {43}},
+      {"typed text of several characters", textEvent("-5"), {45, 53}},
+      {"typed € has no code page 437 code", textEvent("€"), {}},
+      {"Enter", keyDownEvent(SDLK_RETURN), {13}},
+      {"keypad Enter", keyDownEvent(SDLK_KP_ENTER), {13}},
+      {"Esc", keyDownEvent(SDLK_ESCAPE), {27}},
+      {"Backspace", keyDownEvent(SDLK_BACKSPACE), {8}},
+      {"Up", keyDownEvent(SDLK_UP), {0, 72}},
+      {"F1", keyDownEvent(SDLK_F1), {0, 59}},
+      {"F10", keyDownEvent(SDLK_F10), {0, 68}},
+      {"Del", keyDownEvent(SDLK_DELETE), {0, 83}},
+      {"keypad 8 without Num Lock", keyDownEvent(SDLK_KP_8), {0, 72}},
+      {"keypad 8 with Num Lock types through text", keyDownEvent(SDLK_KP_8, KMOD_NUM), {}},
+      {"the key-down of a printable key", keyDownEvent(SDLK_a), {}},
+      {"the key-down of keypad +", keyDownEvent(SDLK_KP_PLUS), {}},
+      {"Ctrl+C", keyDownEvent(SDLK_c, KMOD_LCTRL), {keyInterrupted}},
+      {"the window closed", quit, {keyInterrupted}},
+      {"Alt+Enter is no key", keyDownEvent(SDLK_RETURN, KMOD_LALT), {}},
+  };
+  for (const EventCase& c : cases) {
+    EXPECT_EQ(meaningOfWindowEvent(c.event).keyCodes, c.keyCodes) << c.what;
+  }
+  EXPECT_TRUE(meaningOfWindowEvent(keyDownEvent(SDLK_RETURN, KMOD_RALT)).toggleFullScreen);
+  EXPECT_FALSE(meaningOfWindowEvent(keyDownEvent(SDLK_RETURN)).toggleFullScreen);
+  EXPECT_TRUE(meaningOfWindowEvent(windowEvent(SDL_WINDOWEVENT_EXPOSED)).redraw);
+  EXPECT_TRUE(meaningOfWindowEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED)).redraw);
+  EXPECT_FALSE(meaningOfWindowEvent(windowEvent(SDL_WINDOWEVENT_MOVED)).redraw);
+  EXPECT_EQ(meaningOfWindowEvent(windowEvent(SDL_WINDOWEVENT_CLOSE)).keyCodes,
+            std::vector<int>{keyInterrupted});
+}
+
+TEST(WindowScale, LargestWholeFactorInNineTenthsOfTheDisplay) {
+  EXPECT_EQ(startScaleFactor(640, 480, 1600, 1200), 2);  // 1280×960 within 1440×1080
+  EXPECT_EQ(startScaleFactor(640, 480, 1920, 1080), 2);  // 3× would be 1440 high
+  EXPECT_EQ(startScaleFactor(640, 480, 3840, 2160), 4);
+  EXPECT_EQ(startScaleFactor(640, 480, 1024, 768), 1);
+  EXPECT_EQ(startScaleFactor(640, 480, 1422, 1066), 1);  // 1280 is just over nine tenths
+  EXPECT_EQ(startScaleFactor(640, 480, 800, 600), 1);    // never below 1
+  EXPECT_EQ(startScaleFactor(640, 480, 320, 200), 1);
+}
+
+TEST(WindowScale, WholeFactorCentredInTheOutput) {
+  EXPECT_EQ(placeContent(640, 480, 1280, 960), (WindowPlace{0, 0, 1280, 960, 2}));
+  EXPECT_EQ(placeContent(640, 400, 1280, 960), (WindowPlace{0, 80, 1280, 800, 2}));
+  EXPECT_EQ(placeContent(640, 480, 1919, 1000), (WindowPlace{319, 20, 1280, 960, 2}));
+  EXPECT_EQ(placeContent(640, 480, 1920, 1440), (WindowPlace{0, 0, 1920, 1440, 3}));
+  EXPECT_EQ(placeContent(640, 480, 640, 480), (WindowPlace{0, 0, 640, 480, 1}));
+  EXPECT_EQ(placeContent(640, 480, 600, 400), (WindowPlace{-20, -40, 640, 480, 1}));
+}
+
+// A window display on the offscreen driver, which needs no X server.
+class WindowDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // The software renderer keeps the presented frame in the window's surface, where it can
+    // be read back; a GPU's back buffer is undefined after presenting.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    std::string whyNot;
+    display_ = openWindowDisplay(whyNot);
+    if (!display_) GTEST_SKIP() << "the offscreen video driver cannot start: " << whyNot;
+    window_ = theWindow();
+    ASSERT_NE(window_, nullptr);
+  }
+
+  // SDL numbers its windows from 1; the display's window is the only one.
+  static SDL_Window* theWindow() {
+    for (Uint32 id = 1; id < 64; ++id) {
+      if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    }
+    return nullptr;
+  }
+
+  static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+
+  // The colour at (x, y) of what the window shows.
+  Rgb shownPixel(int x, int y) {
+    const SDL_Rect one{x, y, 1, 1};
+    std::uint8_t rgb[4] = {};
+    EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window_), &one, SDL_PIXELFORMAT_RGB24, rgb,
+                                   sizeof rgb),
+              0)
+        << SDL_GetError();
+    return {rgb[0], rgb[1], rgb[2]};
+  }
+
+  std::unique_ptr<Display> display_;
+  SDL_Window* window_ = nullptr;
+};
+
+TEST_F(WindowDisplayTest, KeysComeOnceAndInOrder) {
+  push(textEvent("é"));
+  push(textEvent("+"));
+  push(keyDownEvent(SDLK_RETURN));
+  push(keyDownEvent(SDLK_UP));
+  push(keyDownEvent(SDLK_o));  // a printable key: its key-down, then its text
+  push(textEvent("o"));
+  push(keyDownEvent(SDLK_F1));
+  push(keyDownEvent(SDLK_ESCAPE));
+  for (int expected : {130, 43, 13, 0, 72, int{'o'}, 0, 59, 27}) {
+    EXPECT_EQ(display_->waitKeyCode(), expected);
+  }
+}
+
+TEST_F(WindowDisplayTest, CtrlCEndsTheWaitWith130) {
+  push(keyDownEvent(SDLK_c, KMOD_LCTRL));
+  try {
+    display_->waitKeyCode();
+    FAIL() << "the wait went on after Ctrl+C";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 130);
+    EXPECT_EQ(end.message, "roteval: run interrupted");
+  }
+}
+
+// SDL_QUIT: the window closed, or SIGINT in the launching terminal.
+TEST_F(WindowDisplayTest, QuitEventEndsTheRunWith130) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  const RunOutcome outcome = runOnDisplay(*display_);
+  EXPECT_EQ(outcome.status, 130);
+  EXPECT_EQ(outcome.message, "roteval: run interrupted");
+}
+
+TEST_F(WindowDisplayTest, AnEarlyEndKeepsItsMessageShownUntilAKey) {
+  auto screen = std::make_unique<Screen>();
+  push(keyDownEvent(SDLK_RETURN));
+  display_->finish(*screen);  // a blank screen, as normal ends leave it: closes at once
+  push(keyDownEvent(SDLK_ESCAPE));
+  EXPECT_EQ(display_->waitKeyCode(), 13);
+
+  screen->cell(1, 1).code = 'R';  // "Runtime error ..."
+  display_->finish(*screen);      // takes the Esc
+  push(keyDownEvent(SDLK_BACKSPACE));
+  EXPECT_EQ(display_->waitKeyCode(), 8);
+}
+
+// After a resize to 1400×1000 both modes are shown at 2×, centred: graphics at (60, 20),
+// text (640×400) at (60, 100).
+TEST_F(WindowDisplayTest, ShowsBothModesScaledAndCentred) {
+  SDL_SetWindowSize(window_, 1400, 1000);
+  push(keyDownEvent(SDLK_RETURN));
+  EXPECT_EQ(display_->waitKeyCode(), 13);  // the size change has been taken in
+
+  auto screen = std::make_unique<Screen>();
+  screen->mode = ScreenMode::graphics;
+  screen->pixel(100, 50) = 14;
+  display_->present(*screen, true);
+  EXPECT_EQ(shownPixel(60 + 200, 20 + 100), vgaPalette[14]);
+  EXPECT_EQ(shownPixel(60 + 201, 20 + 101), vgaPalette[14]);
+  EXPECT_EQ(shownPixel(60 + 202, 20 + 100), vgaPalette[0]);
+  EXPECT_EQ(shownPixel(59, 500), vgaPalette[0]);  // the black border
+
+  screen->mode = ScreenMode::text;
+  screen->cell(3, 2) = TextCell{' ', 0x1E};  // yellow on blue
+  screen->cursorColumn = 10;
+  screen->cursorRow = 5;
+  display_->present(*screen, true);
+  const int cellLeft = 60 + 2 * 8 * 2;
+  const int cellTop = 100 + 1 * 16 * 2;
+  EXPECT_EQ(shownPixel(cellLeft, cellTop), vgaPalette[1]);
+  EXPECT_EQ(shownPixel(cellLeft + 15, cellTop + 31), vgaPalette[1]);
+  EXPECT_EQ(shownPixel(cellLeft + 16, cellTop), vgaPalette[0]);
+  EXPECT_EQ(shownPixel(60, 99), vgaPalette[0]);  // above the text screen: the letterbox
+  // The cursor, an underline in the cell's foreground at the bottom of its cell.
+  EXPECT_EQ(shownPixel(60 + 9 * 16 + 4, 100 + 5 * 32 - 1), vgaPalette[7]);
+  EXPECT_EQ(shownPixel(60 + 9 * 16 + 4, 100 + 4 * 32), vgaPalette[0]);
+}
+
+}  // namespace
+
+#else
+
+TEST(WindowDisplay, NotBuilt) { GTEST_SKIP() << "this build has no window display (no SDL2)"; }
+
+#endif
