@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "app/run.h"
 #include "platform/cp437.h"
@@ -72,13 +75,33 @@ void startMachineWithKeys(std::string_view keys) {
 
 const std::vector<WaitPoint>& recordedWaits() { return scriptedRun.waits; }
 
+namespace {
+// The test program's own directory under the temporary one, so that test programs running at
+// the same time (a plain and a sanitizer build, say) never share files; removed at exit.
+class ProcessTestDirectory {
+ public:
+  ProcessTestDirectory()
+      : path_(std::filesystem::temp_directory_path() / "roteval-tests" /
+              std::to_string(getpid())) {}
+  ~ProcessTestDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+}  // namespace
+
 std::filesystem::path freshTestDirectory() {
+  static const ProcessTestDirectory processDirectory;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  const auto dir = std::filesystem::temp_directory_path() / "roteval-tests" / name;
+  const auto dir = processDirectory.path() / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
