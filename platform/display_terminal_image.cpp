@@ -43,8 +43,8 @@ ChafaCanvasMode canvasModeOf(const ChafaTermInfo* info) {
 
 // Every symbol chafa knows that takes one cell and that common terminal fonts have: half
 // blocks alone are too coarse for the thin lines of the drawing. The symbols of legacy
-// computing (sextants, wedges) are left out because most fonts still lack them, and letters
-// and digits because they would read as text in the picture.
+// computing (sextants, wedges) and the technical scan lines (⎺⎻⎼⎽) are left out because most
+// fonts still lack them, and letters and digits because they would read as text in the picture.
 ChafaPointer<ChafaSymbolMap> mosaicSymbols() {
   ChafaPointer<ChafaSymbolMap> map(chafa_symbol_map_new());
   chafa_symbol_map_add_by_tags(map.get(), CHAFA_SYMBOL_TAG_ALL);
@@ -52,7 +52,7 @@ ChafaPointer<ChafaSymbolMap> mosaicSymbols() {
       map.get(), static_cast<ChafaSymbolTags>(
                      CHAFA_SYMBOL_TAG_WIDE | CHAFA_SYMBOL_TAG_BAD | CHAFA_SYMBOL_TAG_LEGACY |
                      CHAFA_SYMBOL_TAG_SEXTANT | CHAFA_SYMBOL_TAG_WEDGE | CHAFA_SYMBOL_TAG_ALNUM |
-                     CHAFA_SYMBOL_TAG_LATIN));
+                     CHAFA_SYMBOL_TAG_LATIN | CHAFA_SYMBOL_TAG_TECHNICAL));
   return map;
 }
 
