@@ -5,7 +5,8 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all build run test test-plain test-sanitize deps test-deps install uninstall clean fonts
+.PHONY: all build run test test-plain test-sanitize deps test-deps install uninstall clean fonts \
+        fuzz-smoke fuzz bench
 
 all: build
 
@@ -22,7 +23,7 @@ build: deps
 run: build
 	./$(BUILD)/roteval
 
-test: test-deps test-plain test-sanitize
+test: test-deps test-plain test-sanitize fuzz-smoke
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -31,6 +32,18 @@ test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROTEVAL_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer runs with clang: a short one in `make test`, FUZZ_TIME seconds of each with `make fuzz`.
+fuzz-smoke: deps
+	tests/fuzz/run_fuzzers.sh smoke
+
+fuzz: deps
+	tests/fuzz/run_fuzzers.sh long
+
+# Benchmarks, idle CPU and peak memory (not part of `make test`); see BENCHMARKS.md.
+bench:
+	@tools/install-deps.sh bench
+	bench/run_benchmarks.sh
 
 # The program, its manual page, desktop entry and icon under $(DESTDIR)$(PREFIX).
 install: build
@@ -52,4 +65,4 @@ fonts:
 	python3 tools/generate_fonts.py
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -117,6 +118,8 @@ int runWith(const CommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit must make the report's write fail (run-time error 101), not kill the run.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The user's character set, for the terminal's Unicode; numbers stay in the C form, never
   // with a decimal comma.
   std::setlocale(LC_ALL, "");

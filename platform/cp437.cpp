@@ -115,6 +115,11 @@ std::string utf8ToCp437(std::string_view utf8) {
   out.reserve(utf8.size());
   std::size_t pos = 0;
   while (pos < utf8.size()) {
+    // ASCII is the same in both and is most of every text: it is copied a run at a time.
+    const std::size_t asciiStart = pos;
+    while (pos < utf8.size() && static_cast<unsigned char>(utf8[pos]) < 0x80) ++pos;
+    out.append(utf8, asciiStart, pos - asciiStart);
+    if (pos == utf8.size()) break;
     const int code = unicodeToCp437(decodeUtf8(utf8, pos));
     out += code < 0 ? '?' : static_cast<char>(code);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -84,6 +85,13 @@ double rounded(double v) { return std::round(v); }
 
 std::string fixedText(double x, int w, int d) {
   if (!std::isfinite(x)) return rightAligned(nonFiniteText(x), w);
+  // A whole number of up to 11 digits without decimals (most cells of the report: the points,
+  // the norms) is its own digits: the general path gives the same text, ten times slower.
+  constexpr double smallestTwelveDigits = 1e11;
+  if (d <= 0 && std::fabs(x) < smallestTwelveDigits && x == std::trunc(x)) {
+    const long long whole = std::llabs(static_cast<long long>(x));
+    return rightAligned((x < 0 ? "-" : "") + std::to_string(whole), w);
+  }
   const int decimals = std::max(d, 0);
   DecimalDigits decimal = decimalDigitsOf(x);
   roundToDigits(decimal, significantDigits);

@@ -6,11 +6,13 @@ set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libgtest-dev libpng-dev libsdl2-dev libncurses-dev libchafa-dev)
 test_packages=(tmux xvfb xdotool python3 chromium poppler-utils)
+bench_packages=(libbenchmark-dev libcairo2-dev time tmux xvfb)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+  bench) wanted=("${build_packages[@]}" "${bench_packages[@]}") ;;
+  *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
 esac
 
 missing=()

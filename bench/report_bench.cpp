@@ -1,0 +1,86 @@
+// The report of the largest sweep (header, 65,535 rows, bottom border) into a temporary
+// directory, against the same bytes written with a single write call.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "bench/bench_machine.h"
+#include "report/report.h"
+#include "torsor/torsor_math.h"
+#include "torsor/torsor_state.h"
+
+namespace {
+
+// A private directory, made current for the benchmark and removed afterwards.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    char pattern[] = "/tmp/roteval-bench-XXXXXX";
+    path_ = mkdtemp(pattern);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~TemporaryDirectory() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+// The rows in the sweep's order, as sweepPoints writes them, without the drawing.
+void writeLargestReport() {
+  openReport();
+  TorsorState& t = torsorState;
+  for (int i = -t.pointCount; i <= t.pointCount; ++i) {
+    t.pointIndex = static_cast<std::int16_t>(i);
+    t.pointI.x = static_cast<double>(i) * t.step;
+    writeReportPointCell();
+    transportMoment();
+    writeReportResultantCell();
+    writeReportMomentCell();
+  }
+  closeReport();
+  t.reportEnabled = false;
+}
+
+std::string bytesOf(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void ours(benchmark::State& state) {
+  TemporaryDirectory directory;
+  startBenchMachine(largestCount, 1);
+  for (auto _ : state) writeLargestReport();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(std::filesystem::file_size("KIMVEL0.TXT")));
+}
+
+void oneWrite(benchmark::State& state) {
+  TemporaryDirectory directory;
+  startBenchMachine(largestCount, 1);
+  writeLargestReport();
+  const std::string bytes = bytesOf("KIMVEL0.TXT");
+  for (auto _ : state) {
+    const int fd = open("COPY.TXT", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+      state.SkipWithError("the reference file cannot be written");
+    }
+    if (fd >= 0) close(fd);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(bytes.size()));
+}
+
+}  // namespace
+
+BENCHMARK(ours)->Name("report/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(oneWrite)->Name("report/one_write")->Unit(benchmark::kMillisecond);
