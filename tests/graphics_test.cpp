@@ -265,6 +265,14 @@ TEST_F(GraphicsTest, RectangleDrawsItsFourSides) {
   EXPECT_TRUE(screen().pixels == border);
 }
 
+TEST_F(GraphicsTest, ARectangleInAViewportKeepsOnlyTheSidesInsideIt) {
+  startVga();
+  setviewport(100, 100, 200, 200, true);
+  // On the whole screen: left side x = 90, top y = 90, right x = 150, bottom y = 400.
+  rectangle(-10, -10, 50, 300);
+  EXPECT_EQ(litPixels(), rectPixels(150, 100, 150, 200));
+}
+
 TEST_F(GraphicsTest, PrimitivesRecordWhatWasDrawnOnTheWholeScreen) {
   startVga();
   setviewport(20, 30, 619, 459, true);

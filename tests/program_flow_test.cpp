@@ -148,24 +148,52 @@ TEST(ProgramFlow, AnotherTorsorStartsAtZoomOneWithTheNextReportNumber) {
   EXPECT_EQ(fileBytes(dir / "KIMVEL1.TXT"), exampleReport("KIMVEL1.TXT"));
 }
 
-TEST(ProgramFlow, AZeroSecondTorsorEndsTheRunNormally) {
-  const auto dir = freshTestDirectory();
-  const ProgramRun run = runProgramWithKeys(
-      titleKey + withoutReport + endViewing + "NO" + "0\r0\r0\r0\r0\r" + " ", dir);
-  EXPECT_EQ(run.status, 0) << run.message;
-  EXPECT_TRUE(run.message.empty());
-  EXPECT_EQ(run.finalScreen.mode, ScreenMode::text);
-  EXPECT_EQ(textRow(run.finalScreen, 13), std::string(textColumns, ' '));
-  EXPECT_EQ(run.finalScreen.cell(1, 1).attribute >> 4, 0);
+TEST(ProgramFlow, AZeroTorsorEndsTheRunNormallyAtTheFirstOrALaterTorsor) {
+  const struct {
+    const char* name;
+    std::string keys;
+  } cases[] = {
+      // A moment of 0.4 N.m rounds to a zero norm.
+      {"first torsor, Zmo 0.4", titleKey + "0\r0\r-50\r0\r0.4\r" + " "},
+      {"second torsor",
+       titleKey + withoutReport + endViewing + "NO" + "0\r0\r0\r0\r0\r" + " "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto dir = freshTestDirectory();
+    const ProgramRun run = runProgramWithKeys(c.keys, dir);
+    EXPECT_EQ(run.status, 0) << run.message;
+    EXPECT_TRUE(run.message.empty());
+    ASSERT_GE(run.waits.size(), 1u);
+    EXPECT_EQ(textAt(run.waits.back().screen, 18, 13, 34), "TORSEUR NUL !!! ==> FIN DE ROTEVAL");
+    EXPECT_EQ(run.finalScreen.mode, ScreenMode::text);
+    EXPECT_EQ(textRow(run.finalScreen, 13), std::string(textColumns, ' '));
+    EXPECT_EQ(run.finalScreen.cell(1, 1).attribute >> 4, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+  }
 }
 
-TEST(ProgramFlow, KeysRunningOutEndTheRunWithStatusTwo) {
-  const auto dir = freshTestDirectory();
-  const ProgramRun run = runProgramWithKeys(titleKey + withReport + endViewing + "N", dir);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_FALSE(run.message.empty());
-  // The report was closed after the drawing, so it is complete.
-  EXPECT_EQ(fileBytes(dir / "KIMVEL0.TXT"), exampleReport("KIMVEL0.TXT"));
+TEST(ProgramFlow, KeysRunningOutEndTheRunWithStatusTwoAndKeepTheReport) {
+  const std::string complete = exampleReport("KIMVEL0.TXT");
+  // Without its bottom border: the table is closed only by the key that ends the viewing.
+  const std::string withoutBorder =
+      complete.substr(0, complete.rfind("\r\n", complete.size() - 3) + 2);
+  const struct {
+    const char* name;
+    std::string keys;
+    std::string report;
+  } cases[] = {
+      {"while the drawing is viewed", titleKey + withReport, withoutBorder},
+      {"at the zoom question", titleKey + withReport + endViewing, complete},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto dir = freshTestDirectory();
+    const ProgramRun run = runProgramWithKeys(c.keys, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.message, "roteval: keyboard input ended");
+    EXPECT_EQ(fileBytes(dir / "KIMVEL0.TXT"), c.report);
+  }
 }
 
 }  // namespace

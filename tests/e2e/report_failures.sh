@@ -22,16 +22,22 @@ fail() {
   failures=$((failures + 1))
 }
 
-# run_case NAME STATUS LINE [COMMAND PREFIX...]: runs the program in $work/NAME and checks it.
+# run_case NAME STATUS LINE [COMMAND PREFIX...]: runs the program in $work/NAME and checks it:
+# the line on standard error and on the last screen of the run, a text screen.
 run_case() {
   local name=$1 expected_status=$2 expected_line=$3
   shift 3
-  local dir=$work/$name status=0
-  (cd "$dir" && exec "$@" "$binary" --keys "$keys") >"$work/$name.out" 2>"$work/$name.err" ||
-    status=$?
+  local dir=$work/$name shots=$work/$name.shots status=0
+  mkdir -m 777 "$shots"  # the program may run as another user
+  (cd "$dir" && exec "$@" "$binary" --keys "$keys" --snapshots "$shots") \
+    >"$work/$name.out" 2>"$work/$name.err" || status=$?
   [[ $status -eq $expected_status ]] || fail "$name: exit status $status, expected $expected_status"
   grep -qFx -- "$expected_line" "$work/$name.err" ||
     fail "$name: no line '$expected_line' on standard error: $(cat "$work/$name.err")"
+  local last
+  last=$(find "$shots" -type f | sort | tail -n 1)
+  grep -qF -- "$expected_line" "${last%.*}.txt" 2>/dev/null ||
+    fail "$name: the last screen does not show '$expected_line'"
 }
 
 # The report's name is taken by a directory.

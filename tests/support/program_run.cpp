@@ -2,13 +2,13 @@
 #include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "app/run.h"
 #include "platform/cp437.h"
@@ -76,32 +76,33 @@ void startMachineWithKeys(std::string_view keys) {
 const std::vector<WaitPoint>& recordedWaits() { return scriptedRun.waits; }
 
 namespace {
-// The test program's own directory under the temporary one, so that test programs running at
-// the same time (a plain and a sanitizer build, say) never share files; removed at exit.
-class ProcessTestDirectory {
- public:
-  ProcessTestDirectory()
-      : path_(std::filesystem::temp_directory_path() / "roteval-tests" /
-              std::to_string(getpid())) {}
-  ~ProcessTestDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
 
- private:
-  std::filesystem::path path_;
+// The test directories of this test program, one tree per process so that test programs run
+// at the same time (the plain and the sanitizer builds, other checkouts) never share one. The
+// tree goes when the program ends.
+struct ProcessTestRoot {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("roteval-tests-" + std::to_string(::getpid()));
+  ~ProcessTestRoot() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
 };
+
+const std::filesystem::path& processTestRoot() {
+  static const ProcessTestRoot root;
+  return root.path;
+}
+
 }  // namespace
 
 std::filesystem::path freshTestDirectory() {
-  static const ProcessTestDirectory processDirectory;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  const auto dir = processDirectory.path() / name;
+  const auto dir = processTestRoot() / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

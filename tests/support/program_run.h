@@ -35,7 +35,8 @@ void startMachineWithKeys(std::string_view keys);
 // What the screen held at each wait since startMachineWithKeys.
 const std::vector<WaitPoint>& recordedWaits();
 
-// A fresh empty directory under the test temporary directory, named after the running test.
+// A fresh empty directory, named after the running test, in a temporary tree of this test
+// program alone, removed when the program ends.
 std::filesystem::path freshTestDirectory();
 
 // Row `row` (1-based) of a text screen as UTF-8, 80 characters, trailing blanks kept.
