@@ -8,6 +8,8 @@
 void endProgram(int status, std::string_view message, bool showOnScreen) {
   if (showOnScreen) {
     if (screen().mode == ScreenMode::graphics) closegraph();
+    // On a line of its own, so that it does not run on after a prompt or a box.
+    if (screen().cursorColumn != 1) writeText("\r\n");
     writeText(message);
     writeText("\r\n");
   }

@@ -171,15 +171,16 @@ TEST_F(ConsoleTest, EndsTheRunWhenTheKeysRunOutOrTheUserInterrupts) {
   }
 }
 
-TEST_F(ConsoleTest, EndProgramCanShowItsMessageOnTheScreen) {
+TEST_F(ConsoleTest, EndProgramShowsItsMessageOnALineOfItsOwn) {
   prompt(1, 3, "x");
   try {
     endProgram(101, "Runtime error 101 at report.", true);
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 101);
   }
-  EXPECT_EQ(cellsText(screen(), 2, 3, 28), "Runtime error 101 at report.");
-  EXPECT_EQ(cursor(), std::make_pair(1, 4));
+  EXPECT_EQ(cellsText(screen(), 1, 3, 2), "x ");
+  EXPECT_EQ(cellsText(screen(), 1, 4, 28), "Runtime error 101 at report.");
+  EXPECT_EQ(cursor(), std::make_pair(1, 5));
 }
 
 TEST_F(ConsoleTest, SeveralNumbersOnOneLineFeedTheFollowingReads) {
