@@ -17,6 +17,7 @@
 #include "platform/palette.h"
 #include "platform/screen.h"
 #include "platform/stroke_font.h"
+#include "tests/support/graphics_fixture.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -189,15 +190,6 @@ void expectElementsArePrimitives(const ParsedSvg& svg, const std::vector<Primiti
       }
     }
   }
-}
-
-void startVga() {
-  ASSERT_GE(registerbgidriver(egaVgaDriver), 0);
-  for (const StrokeFont* font : {&sansSerifFont, &simplexFont, &boldFont})
-    ASSERT_GE(registerbgifont(*font), 0);
-  int driver = 0, mode = 0;
-  initgraph(driver, mode, " ");
-  ASSERT_EQ(graphresult(), grOk);
 }
 
 // Draws the SVG's elements again with the device, on a fresh machine: each clip path becomes

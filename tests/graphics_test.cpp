@@ -11,52 +11,14 @@
 
 #include "platform/display.h"
 #include "platform/screen.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 
-using Pixel = std::pair<int, int>;
-using Pixels = std::set<Pixel>;
 using Framebuffer = decltype(Screen::pixels);
 
-// The device never presents or waits; a display is attached only because the machine has one.
-class SilentDisplay : public Display {
- public:
-  void present(const Screen&, bool) override {}
-  int waitKeyCode() override { return keyInputEnded; }
-  void finish(const Screen&) override {}
-};
-
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public GraphicsFixture {
  protected:
-  void SetUp() override {
-    screen() = Screen{};
-    attachDisplay(&display_);
-    resetGraphics();
-  }
-
-  // Graphics started as the program starts it, with the driver and the three fonts.
-  static void startVga() {
-    ASSERT_GE(registerbgidriver(egaVgaDriver), 0);
-    ASSERT_GE(registerbgifont(sansSerifFont), 0);
-    ASSERT_GE(registerbgifont(simplexFont), 0);
-    ASSERT_GE(registerbgifont(boldFont), 0);
-    int driver = 0;
-    int mode = 0;
-    initgraph(driver, mode, " ");
-    ASSERT_EQ(graphresult(), grOk);
-  }
-
-  // Every pixel that is not black.
-  static Pixels litPixels() {
-    Pixels lit;
-    for (int y = 0; y < graphicsHeight; ++y) {
-      for (int x = 0; x < graphicsWidth; ++x) {
-        if (screen().pixel(x, y) != 0) lit.insert({x, y});
-      }
-    }
-    return lit;
-  }
-
   static Pixels insideRect(const Pixels& pixels, int left, int top, int right, int bottom) {
     Pixels kept;
     for (const Pixel& p : pixels) {
@@ -84,21 +46,12 @@ class GraphicsTest : public ::testing::Test {
     return f;
   }
 
-  static void restartGraphics() {
-    int driver = 0;
-    int mode = 0;
-    initgraph(driver, mode, " ");
-  }
-
   // The pixels of one line drawn alone on a fresh graphics screen.
   static Pixels linePixels(int x1, int y1, int x2, int y2) {
     restartGraphics();
     line(x1, y1, x2, y2);
     return litPixels();
   }
-
- private:
-  SilentDisplay display_;
 };
 
 TEST_F(GraphicsTest, InitgraphDetectsVgaOnAClearedScreenWithDefaults) {

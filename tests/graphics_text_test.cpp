@@ -9,47 +9,16 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "tests/support/graphics_fixture.h"
 #include "platform/stroke_font.h"
 
 namespace {
 
-using Pixels = std::set<std::pair<int, int>>;
-
-class SilentDisplay : public Display {
- public:
-  void present(const Screen&, bool) override {}
-  int waitKeyCode() override { return keyInputEnded; }
-  void finish(const Screen&) override {}
-};
-
-class GraphicsTextTest : public ::testing::Test {
+class GraphicsTextTest : public GraphicsFixture {
  protected:
   void SetUp() override {
-    screen() = Screen{};
-    attachDisplay(&display_);
-    resetGraphics();
-    registerbgidriver(egaVgaDriver);
-    registerbgifont(sansSerifFont);
-    registerbgifont(simplexFont);
-    registerbgifont(boldFont);
-    restartGraphics();
-  }
-
-  static void restartGraphics() {
-    int driver = 0;
-    int mode = 0;
-    initgraph(driver, mode, " ");
-    ASSERT_EQ(graphresult(), grOk);
-  }
-
-  static Pixels litPixels() {
-    Pixels lit;
-    for (int y = 0; y < graphicsHeight; ++y) {
-      for (int x = 0; x < graphicsWidth; ++x) {
-        if (screen().pixel(x, y) != 0) lit.insert({x, y});
-      }
-    }
-    return lit;
+    GraphicsFixture::SetUp();
+    startVga();
   }
 
   // What the strokes of the text give when drawn one by one as lines at (x, y) on the screen.
@@ -61,9 +30,6 @@ class GraphicsTextTest : public ::testing::Test {
     }
     return litPixels();
   }
-
- private:
-  SilentDisplay display_;
 };
 
 struct TextCase {
