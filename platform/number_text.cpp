@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -67,16 +68,79 @@ char digitAt(const DecimalDigits& decimal, int index) {
   return decimal.digits[static_cast<std::size_t>(index)];
 }
 
-std::string rightAligned(std::string text, int w) {
-  const auto width = static_cast<std::size_t>(std::max(w, 0));
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
 // What a real that is no number shows; the program never reads one, but must not fail on it.
 std::string nonFiniteText(double x) {
   if (std::isnan(x)) return "NaN";
   return x < 0 ? "-Inf" : "Inf";
+}
+
+// Right-aligns in w characters the text appended to `out` since `start`.
+void padFrom(std::string& out, std::size_t start, int w) {
+  const std::size_t length = out.size() - start;
+  const auto width = static_cast<std::size_t>(std::max(w, 0));
+  if (length < width) out.insert(start, width - length, ' ');
+}
+
+std::string rightAligned(std::string text, int w) {
+  padFrom(text, 0, w);
+  return text;
+}
+
+// Whether x without decimals can be written as std::round(x), sparing the decimal digits.
+// Whole numbers of up to 11 digits are their own digits. Below 10^6 the 11 significant digits
+// keep at least 5 decimals, so the decimal rounding moves x by at most 5e-6 and the shortest
+// decimal lies within 1e-10 of x: when the fraction is farther than 1e-5 from one half, both
+// roundings fall on the same side of it and give the same whole number.
+bool roundsAsBinary(double x) {
+  constexpr double smallestTwelveDigits = 1e11;
+  constexpr double largestNearHalfCheck = 1e6;
+  constexpr double halfMargin = 1e-5;
+  const double magnitude = std::fabs(x);
+  const double fraction = magnitude - std::trunc(magnitude);
+  if (fraction == 0) return magnitude < smallestTwelveDigits;
+  return magnitude < largestNearHalfCheck && std::fabs(fraction - 0.5) > halfMargin;
+}
+
+// x rounded to a whole number, for a finite x that roundsAsBinary; "-" before any negative
+// x, also when it rounds to 0 ("-0", as the decimal way writes it).
+void appendWholeDigits(std::string& out, double x) {
+  char digits[24];
+  const auto whole = static_cast<long long>(std::round(std::fabs(x)));
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), whole);
+  if (x < 0) out += '-';
+  out.append(digits, written.ptr);
+}
+
+// x with `decimals` decimals, rounded on its shortest decimal form to 11 significant digits,
+// then to the decimals shown.
+void appendDecimalFixed(std::string& out, double x, int decimals) {
+  DecimalDigits decimal = decimalDigitsOf(x);
+  roundToDigits(decimal, significantDigits);
+  roundToDigits(decimal, decimal.pointPosition + decimals);
+  if (x < 0) out += '-';
+  if (decimal.digits.empty() || decimal.pointPosition <= 0) {
+    out += '0';
+  } else {
+    for (int i = 0; i < decimal.pointPosition; ++i) out += digitAt(decimal, i);
+  }
+  if (decimals > 0) {
+    out += '.';
+    for (int i = 0; i < decimals; ++i) out += digitAt(decimal, decimal.pointPosition + i);
+  }
+}
+
+// fixedText appended to `out`; with `shortcut`, numbers without decimals that round as
+// binary skip the decimal digits.
+void appendFixed(std::string& out, double x, int w, int d, bool shortcut) {
+  const std::size_t start = out.size();
+  if (!std::isfinite(x)) {
+    out += nonFiniteText(x);
+  } else if (shortcut && d <= 0 && roundsAsBinary(x)) {
+    appendWholeDigits(out, x);
+  } else {
+    appendDecimalFixed(out, x, std::max(d, 0));
+  }
+  padFrom(out, start, w);
 }
 
 }  // namespace
@@ -84,29 +148,19 @@ std::string nonFiniteText(double x) {
 double rounded(double v) { return std::round(v); }
 
 std::string fixedText(double x, int w, int d) {
-  if (!std::isfinite(x)) return rightAligned(nonFiniteText(x), w);
-  // A whole number of up to 11 digits without decimals (most cells of the report: the points,
-  // the norms) is its own digits: the general path gives the same text, ten times slower.
-  constexpr double smallestTwelveDigits = 1e11;
-  if (d <= 0 && std::fabs(x) < smallestTwelveDigits && x == std::trunc(x)) {
-    const long long whole = std::llabs(static_cast<long long>(x));
-    return rightAligned((x < 0 ? "-" : "") + std::to_string(whole), w);
-  }
-  const int decimals = std::max(d, 0);
-  DecimalDigits decimal = decimalDigitsOf(x);
-  roundToDigits(decimal, significantDigits);
-  roundToDigits(decimal, decimal.pointPosition + decimals);
-  std::string text = x < 0 ? "-" : "";
-  if (decimal.digits.empty() || decimal.pointPosition <= 0) {
-    text += '0';
-  } else {
-    for (int i = 0; i < decimal.pointPosition; ++i) text += digitAt(decimal, i);
-  }
-  if (decimals > 0) {
-    text += '.';
-    for (int i = 0; i < decimals; ++i) text += digitAt(decimal, decimal.pointPosition + i);
-  }
-  return rightAligned(std::move(text), w);
+  std::string text;
+  appendFixedText(text, x, w, d);
+  return text;
+}
+
+void appendFixedText(std::string& out, double x, int w, int d) {
+  appendFixed(out, x, w, d, true);
+}
+
+std::string fixedTextByDecimalDigits(double x, int w, int d) {
+  std::string text;
+  appendFixed(text, x, w, d, false);
+  return text;
 }
 
 std::string scientificText(double x, int w) {
