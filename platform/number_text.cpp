@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -86,29 +88,37 @@ std::string rightAligned(std::string text, int w) {
   return text;
 }
 
-// Whether x without decimals can be written as std::round(x), sparing the decimal digits.
-// Whole numbers of up to 11 digits are their own digits. Below 10^6 the 11 significant digits
-// keep at least 5 decimals, so the decimal rounding moves x by at most 5e-6 and the shortest
-// decimal lies within 1e-10 of x: when the fraction is farther than 1e-5 from one half, both
-// roundings fall on the same side of it and give the same whole number.
-bool roundsAsBinary(double x) {
+// |x| rounded to a whole number on the binary value, when that gives the digits of the decimal
+// rounding; nothing when it may not. Whole numbers of up to 11 digits are their own digits.
+// Otherwise, with p digits before the point, the 11 significant digits keep 11 - p decimals:
+// the decimal rounding moves x by at most 0.5e-10 max(|x|, 1), and the shortest decimal lies
+// within 1.2e-16 |x| of x. When the fraction is farther than 1e-10 max(|x|, 1) from one half,
+// both roundings fall on the same side of it.
+std::optional<long long> binaryRoundedMagnitude(double x) {
   constexpr double smallestTwelveDigits = 1e11;
-  constexpr double largestNearHalfCheck = 1e6;
-  constexpr double halfMargin = 1e-5;
+  constexpr double relativeMargin = 1e-10;
   const double magnitude = std::fabs(x);
-  const double fraction = magnitude - std::trunc(magnitude);
-  if (fraction == 0) return magnitude < smallestTwelveDigits;
-  return magnitude < largestNearHalfCheck && std::fabs(fraction - 0.5) > halfMargin;
+  if (!(magnitude < smallestTwelveDigits)) return std::nullopt;
+  const auto whole = static_cast<long long>(magnitude);            // truncated
+  const double fraction = magnitude - static_cast<double>(whole);  // exact
+  if (fraction == 0) return whole;
+  if (std::fabs(fraction - 0.5) <= relativeMargin * std::max(magnitude, 1.0)) return std::nullopt;
+  return whole + (fraction > 0.5 ? 1 : 0);
 }
 
-// x rounded to a whole number, for a finite x that roundsAsBinary; "-" before any negative
-// x, also when it rounds to 0 ("-0", as the decimal way writes it).
-void appendWholeDigits(std::string& out, double x) {
-  char digits[24];
-  const auto whole = static_cast<long long>(std::round(std::fabs(x)));
-  const auto written = std::to_chars(std::begin(digits), std::end(digits), whole);
-  if (x < 0) out += '-';
-  out.append(digits, written.ptr);
+// A whole number right-aligned in w, in one append; "-" before any negative x, also when it
+// rounds to 0 ("-0", as the decimal rounding writes it).
+void appendWholeNumber(std::string& out, double x, long long magnitude, int w) {
+  constexpr std::ptrdiff_t blanks = 16;  // ready before the digits: the usual fields need fewer
+  char text[blanks + 21];
+  std::memset(text, ' ', blanks);
+  char* first = text + blanks;
+  char* const last = std::to_chars(first, std::end(text), magnitude).ptr;
+  if (x < 0) *--first = '-';
+  const std::ptrdiff_t padding = std::max<std::ptrdiff_t>(w - (last - first), 0);
+  const std::ptrdiff_t ready = std::min(padding, first - text);
+  if (padding > ready) out.append(static_cast<std::size_t>(padding - ready), ' ');
+  out.append(first - ready, last);
 }
 
 // x with `decimals` decimals, rounded on its shortest decimal form to 11 significant digits,
@@ -129,17 +139,21 @@ void appendDecimalFixed(std::string& out, double x, int decimals) {
   }
 }
 
-// fixedText appended to `out`; with `shortcut`, numbers without decimals that round as
-// binary skip the decimal digits.
+// fixedText appended to `out`; with `shortcut`, numbers without decimals that round alike on
+// the binary value skip the decimal digits.
 void appendFixed(std::string& out, double x, int w, int d, bool shortcut) {
-  const std::size_t start = out.size();
   if (!std::isfinite(x)) {
-    out += nonFiniteText(x);
-  } else if (shortcut && d <= 0 && roundsAsBinary(x)) {
-    appendWholeDigits(out, x);
-  } else {
-    appendDecimalFixed(out, x, std::max(d, 0));
+    out += rightAligned(nonFiniteText(x), w);
+    return;
   }
+  if (shortcut && d <= 0) {
+    if (const std::optional<long long> whole = binaryRoundedMagnitude(x)) {
+      appendWholeNumber(out, x, *whole, w);
+      return;
+    }
+  }
+  const std::size_t start = out.size();
+  appendDecimalFixed(out, x, std::max(d, 0));
   padFrom(out, start, w);
 }
 

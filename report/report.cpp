@@ -185,12 +185,13 @@ void writeReportPointCell() {
 void writeReportResultantCell() {
   if (report.descriptor < 0) return;
   const TorsorState& t = torsorState;
+  const RowPieces& pieces = rowPieces();
   std::string& out = report.pending;
-  out += rowPieces().resultantOpening;
+  out += pieces.resultantOpening;
   appendFixedText(out, t.resultant.z, 5, 0);
   out += ')';
   appendFixedText(out, t.resultantNorm, 5, 0);
-  out += rowPieces().resultantClosing;
+  out += pieces.resultantClosing;
   flushWhenFull();
 }
 

@@ -78,6 +78,7 @@ TEST(FixedText, WholeNumberShortcutWritesWhatTheDecimalRoundingWrites) {
       12345.499989, 12345.500011, -12345.499989,
       999999.49998, 999999.5, 999999.50002, 999999.99999999, -999999.99999999,
       1e6, 1e6 + 0.4, 1e6 - 0.4, 123456.4999949, 123456.4999951, 0.145, 2.675,
+      1234567.4999, 1234567.5001, 98765432.499, 9876543210.49, 9876543210.51, 99999999999.4,
       99999999999.0, -99999999999.0, 1e11, 1e11 + 1, 4503599627370496.0, 1e300,
       0.1 * 3, 1.0 / 3, 2.0 / 3, 32767 * 0.4, -32767 * 0.4,
   };
@@ -89,11 +90,15 @@ TEST(FixedText, WholeNumberShortcutWritesWhatTheDecimalRoundingWrites) {
   std::uniform_real_distribution<double> anywhere(-1.2e6, 1.2e6);
   std::uniform_int_distribution<int> whole(-1000000, 1000000);
   std::uniform_real_distribution<double> nearHalf(-2e-5, 2e-5);
+  std::uniform_real_distribution<double> digitCount(0, 11);
+  std::uniform_real_distribution<double> relativeNearHalf(-3e-10, 3e-10);
   std::uniform_int_distribution<int> exponent(-12, 12);
   std::uniform_real_distribution<double> mantissa(-10, 10);
   for (int n = 0; n < 100000; ++n) {
     expectShortcutMatchesDecimalDigits(anywhere(random));
     expectShortcutMatchesDecimalDigits(whole(random) + 0.5 + nearHalf(random));
+    const double large = std::floor(std::pow(10.0, digitCount(random)));
+    expectShortcutMatchesDecimalDigits(-large - 0.5 - relativeNearHalf(random) * large);
     expectShortcutMatchesDecimalDigits(mantissa(random) * std::pow(10.0, exponent(random)));
   }
 }
