@@ -15,6 +15,7 @@
 #include "app/run.h"
 #include "export/figure_export.h"
 #include "platform/display_headless.h"
+#include "platform/graphics.h"
 #ifdef ROTEVAL_HAVE_TERMINAL
 #include "platform/display_terminal.h"
 #endif
@@ -107,6 +108,9 @@ int runWith(const CommandLine& commandLine) {
       std::cerr << "roteval: " << opened.whyNot << '\n';
       return 1;
     }
+    // The primitives are kept for the vector export only: a long sweep draws hundreds of
+    // thousands of them.
+    setPrimitiveRecording(commandLine.exportDirectory.has_value());
     if (commandLine.exportDirectory) startFigureExport(*commandLine.exportDirectory);
     outcome = runOnDisplay(*opened.display);
   }

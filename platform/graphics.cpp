@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 
 #include "platform/cp437.h"
 #include "platform/raster.h"
@@ -49,6 +51,16 @@ struct Device {
 };
 
 Device device;
+
+// Outside the device: resetGraphics leaves it as the program set it.
+bool recordingPrimitives = true;
+
+// The texts of text primitives, each stored once: node-based, so the views stay valid while
+// the set grows. A run draws a few distinct texts per drawing.
+std::string_view keptText(std::string_view text) {
+  static std::unordered_set<std::string> texts;
+  return *texts.emplace(text).first;
+}
 
 int fail(int code) {
   device.lastError = code;
@@ -97,8 +109,19 @@ ClipRect clipRect() {
   return v.clip ? ClipRect{v.left, v.top, v.right, v.bottom} : wholeScreen();
 }
 
-Primitive& record(Primitive::Kind kind, int colour, int x1, int y1, int x2, int y2) {
+// Adds a primitive to the list when recording is on; the viewport in force is its clipping.
+void record(Primitive p) {
+  if (!recordingPrimitives) return;
   const Viewport& v = device.settings.viewport;
+  p.clipLeft = v.left;
+  p.clipTop = v.top;
+  p.clipRight = v.right;
+  p.clipBottom = v.bottom;
+  p.clip = v.clip;
+  device.primitives.push_back(p);
+}
+
+Primitive shape(Primitive::Kind kind, int colour, int x1, int y1, int x2, int y2) {
   Primitive p{};
   p.kind = kind;
   p.colour = colour;
@@ -106,13 +129,7 @@ Primitive& record(Primitive::Kind kind, int colour, int x1, int y1, int x2, int 
   p.y1 = y1;
   p.x2 = x2;
   p.y2 = y2;
-  p.clipLeft = v.left;
-  p.clipTop = v.top;
-  p.clipRight = v.right;
-  p.clipBottom = v.bottom;
-  p.clip = v.clip;
-  device.primitives.push_back(std::move(p));
-  return device.primitives.back();
+  return p;
 }
 
 void drawLine(int x1, int y1, int x2, int y2) {
@@ -234,22 +251,25 @@ void bar(int x1, int y1, int x2, int y2) {
   if (!requireGraphics()) return;
   const Settings& s = device.settings;
   const int colour = s.fillPattern == emptyFill ? s.background : s.fillColour;
-  const Primitive& p = record(Primitive::Kind::bar, colour, absoluteX(x1), absoluteY(y1),
-                              absoluteX(x2), absoluteY(y2));
+  const Primitive p = shape(Primitive::Kind::bar, colour, absoluteX(x1), absoluteY(y1),
+                            absoluteX(x2), absoluteY(y2));
+  record(p);
   rasterBar(screen(), p.x1, p.y1, p.x2, p.y2, clipRect(), static_cast<std::uint8_t>(colour));
 }
 
 void line(int x1, int y1, int x2, int y2) {
   if (!requireGraphics()) return;
-  const Primitive& p = record(Primitive::Kind::line, device.settings.colour, absoluteX(x1),
-                              absoluteY(y1), absoluteX(x2), absoluteY(y2));
+  const Primitive p = shape(Primitive::Kind::line, device.settings.colour, absoluteX(x1),
+                            absoluteY(y1), absoluteX(x2), absoluteY(y2));
+  record(p);
   drawLine(p.x1, p.y1, p.x2, p.y2);
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {
   if (!requireGraphics()) return;
-  const Primitive& p = record(Primitive::Kind::rectangle, device.settings.colour, absoluteX(x1),
-                              absoluteY(y1), absoluteX(x2), absoluteY(y2));
+  const Primitive p = shape(Primitive::Kind::rectangle, device.settings.colour, absoluteX(x1),
+                            absoluteY(y1), absoluteX(x2), absoluteY(y2));
+  record(p);
   drawLine(p.x1, p.y1, p.x2, p.y1);
   drawLine(p.x2, p.y1, p.x2, p.y2);
   drawLine(p.x2, p.y2, p.x1, p.y2);
@@ -282,12 +302,15 @@ void outtextxy(int x, int y, std::string_view utf8) {
   const std::string text = utf8ToCp437(utf8);
   const int left = absoluteX(x);
   const int top = absoluteY(y);
-  Primitive& p = record(Primitive::Kind::text, device.settings.colour, left, top,
-                        saturatedCoordinate(std::int64_t{left} + strokeTextWidth(font, size, text)),
-                        saturatedCoordinate(std::int64_t{top} + strokeTextHeight(font, size)));
-  p.font = font.number;
-  p.size = size;
-  p.text = text;
+  Primitive p = shape(Primitive::Kind::text, device.settings.colour, left, top,
+                      saturatedCoordinate(std::int64_t{left} + strokeTextWidth(font, size, text)),
+                      saturatedCoordinate(std::int64_t{top} + strokeTextHeight(font, size)));
+  if (recordingPrimitives) {
+    p.font = font.number;
+    p.size = size;
+    p.text = keptText(text);
+    record(p);
+  }
   for (const TextSegment& t : strokeTextSegments(font, size, text)) {
     drawLine(saturatedCoordinate(std::int64_t{left} + t.x1),
              saturatedCoordinate(std::int64_t{top} + t.y1),
@@ -303,3 +326,8 @@ int screenCoordinate(double v) {
 }
 
 const std::vector<Primitive>& drawnPrimitives() { return device.primitives; }
+
+void setPrimitiveRecording(bool on) {
+  recordingPrimitives = on;
+  if (!on) device.primitives = {};  // gives the memory back
+}

@@ -2,6 +2,7 @@
 // stroked fonts, and the list of primitives drawn since the last initgraph.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,13 +67,20 @@ int screenCoordinate(double v);
 // What was drawn since the last initgraph, in order. Coordinates are of the whole screen (the
 // viewport's corner added), before clipping; `clip*` is the viewport rectangle in force.
 struct Primitive {
-  enum class Kind { line, bar, rectangle, text };
+  enum class Kind : std::uint8_t { line, bar, rectangle, text };
   Kind kind;
+  bool clip;
   int colour;  // the drawing colour; for a bar its fill colour
   int x1, y1, x2, y2;  // a text's box: top-left corner (x1, y1), width x2 − x1, height y2 − y1
   int font = 0, size = 0;  // texts only
-  std::string text;        // texts only, code page 437
   int clipLeft, clipTop, clipRight, clipBottom;
-  bool clip;
+  // Texts only, code page 437. Each distinct text is stored once and kept for the whole run,
+  // so that copies of the list stay readable after the next initgraph.
+  std::string_view text;
 };
+// The list is kept for its readers only, the tests and the vector export: a long sweep draws
+// hundreds of thousands of primitives. Recording is on from the start and stays as set across
+// resetGraphics (the program sets it once, before its run); off, drawnPrimitives() stays empty
+// and the screen is drawn just the same.
 const std::vector<Primitive>& drawnPrimitives();
+void setPrimitiveRecording(bool on);

@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -67,16 +70,91 @@ char digitAt(const DecimalDigits& decimal, int index) {
   return decimal.digits[static_cast<std::size_t>(index)];
 }
 
-std::string rightAligned(std::string text, int w) {
-  const auto width = static_cast<std::size_t>(std::max(w, 0));
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
 // What a real that is no number shows; the program never reads one, but must not fail on it.
 std::string nonFiniteText(double x) {
   if (std::isnan(x)) return "NaN";
   return x < 0 ? "-Inf" : "Inf";
+}
+
+// Right-aligns in w characters the text appended to `out` since `start`.
+void padFrom(std::string& out, std::size_t start, int w) {
+  const std::size_t length = out.size() - start;
+  const auto width = static_cast<std::size_t>(std::max(w, 0));
+  if (length < width) out.insert(start, width - length, ' ');
+}
+
+std::string rightAligned(std::string text, int w) {
+  padFrom(text, 0, w);
+  return text;
+}
+
+// |x| rounded to a whole number on the binary value, when that gives the digits of the decimal
+// rounding; nothing when it may not. Whole numbers of up to 11 digits are their own digits.
+// Otherwise, with p digits before the point, the 11 significant digits keep 11 - p decimals:
+// the decimal rounding moves x by at most 0.5e-10 max(|x|, 1), and the shortest decimal lies
+// within 1.2e-16 |x| of x. When the fraction is farther than 1e-10 max(|x|, 1) from one half,
+// both roundings fall on the same side of it.
+std::optional<long long> binaryRoundedMagnitude(double x) {
+  constexpr double smallestTwelveDigits = 1e11;
+  constexpr double relativeMargin = 1e-10;
+  const double magnitude = std::fabs(x);
+  if (!(magnitude < smallestTwelveDigits)) return std::nullopt;
+  const auto whole = static_cast<long long>(magnitude);            // truncated
+  const double fraction = magnitude - static_cast<double>(whole);  // exact
+  if (fraction == 0) return whole;
+  if (std::fabs(fraction - 0.5) <= relativeMargin * std::max(magnitude, 1.0)) return std::nullopt;
+  return whole + (fraction > 0.5 ? 1 : 0);
+}
+
+// A whole number right-aligned in w, in one append; "-" before any negative x, also when it
+// rounds to 0 ("-0", as the decimal rounding writes it).
+void appendWholeNumber(std::string& out, double x, long long magnitude, int w) {
+  constexpr std::ptrdiff_t blanks = 16;  // ready before the digits: the usual fields need fewer
+  char text[blanks + 21];
+  std::memset(text, ' ', blanks);
+  char* first = text + blanks;
+  char* const last = std::to_chars(first, std::end(text), magnitude).ptr;
+  if (x < 0) *--first = '-';
+  const std::ptrdiff_t padding = std::max<std::ptrdiff_t>(w - (last - first), 0);
+  const std::ptrdiff_t ready = std::min(padding, first - text);
+  if (padding > ready) out.append(static_cast<std::size_t>(padding - ready), ' ');
+  out.append(first - ready, last);
+}
+
+// x with `decimals` decimals, rounded on its shortest decimal form to 11 significant digits,
+// then to the decimals shown.
+void appendDecimalFixed(std::string& out, double x, int decimals) {
+  DecimalDigits decimal = decimalDigitsOf(x);
+  roundToDigits(decimal, significantDigits);
+  roundToDigits(decimal, decimal.pointPosition + decimals);
+  if (x < 0) out += '-';
+  if (decimal.digits.empty() || decimal.pointPosition <= 0) {
+    out += '0';
+  } else {
+    for (int i = 0; i < decimal.pointPosition; ++i) out += digitAt(decimal, i);
+  }
+  if (decimals > 0) {
+    out += '.';
+    for (int i = 0; i < decimals; ++i) out += digitAt(decimal, decimal.pointPosition + i);
+  }
+}
+
+// fixedText appended to `out`; with `shortcut`, numbers without decimals that round alike on
+// the binary value skip the decimal digits.
+void appendFixed(std::string& out, double x, int w, int d, bool shortcut) {
+  if (!std::isfinite(x)) {
+    out += rightAligned(nonFiniteText(x), w);
+    return;
+  }
+  if (shortcut && d <= 0) {
+    if (const std::optional<long long> whole = binaryRoundedMagnitude(x)) {
+      appendWholeNumber(out, x, *whole, w);
+      return;
+    }
+  }
+  const std::size_t start = out.size();
+  appendDecimalFixed(out, x, std::max(d, 0));
+  padFrom(out, start, w);
 }
 
 }  // namespace
@@ -84,29 +162,19 @@ std::string nonFiniteText(double x) {
 double rounded(double v) { return std::round(v); }
 
 std::string fixedText(double x, int w, int d) {
-  if (!std::isfinite(x)) return rightAligned(nonFiniteText(x), w);
-  // A whole number of up to 11 digits without decimals (most cells of the report: the points,
-  // the norms) is its own digits: the general path gives the same text, ten times slower.
-  constexpr double smallestTwelveDigits = 1e11;
-  if (d <= 0 && std::fabs(x) < smallestTwelveDigits && x == std::trunc(x)) {
-    const long long whole = std::llabs(static_cast<long long>(x));
-    return rightAligned((x < 0 ? "-" : "") + std::to_string(whole), w);
-  }
-  const int decimals = std::max(d, 0);
-  DecimalDigits decimal = decimalDigitsOf(x);
-  roundToDigits(decimal, significantDigits);
-  roundToDigits(decimal, decimal.pointPosition + decimals);
-  std::string text = x < 0 ? "-" : "";
-  if (decimal.digits.empty() || decimal.pointPosition <= 0) {
-    text += '0';
-  } else {
-    for (int i = 0; i < decimal.pointPosition; ++i) text += digitAt(decimal, i);
-  }
-  if (decimals > 0) {
-    text += '.';
-    for (int i = 0; i < decimals; ++i) text += digitAt(decimal, decimal.pointPosition + i);
-  }
-  return rightAligned(std::move(text), w);
+  std::string text;
+  appendFixedText(text, x, w, d);
+  return text;
+}
+
+void appendFixedText(std::string& out, double x, int w, int d) {
+  appendFixed(out, x, w, d, true);
+}
+
+std::string fixedTextByDecimalDigits(double x, int w, int d) {
+  std::string text;
+  appendFixed(text, x, w, d, false);
+  return text;
 }
 
 std::string scientificText(double x, int w) {

@@ -9,6 +9,11 @@
 double rounded(double v);
 // x with d decimals, right-aligned in w characters, widened (never cut) when longer.
 std::string fixedText(double x, int w, int d);
+// The same text appended to `out`, for writers that build a line in place.
+void appendFixedText(std::string& out, double x, int w, int d);
+// fixedText always the decimal way, without the shortcut it takes for numbers written without
+// decimals: the reference that shortcut is checked against.
+std::string fixedTextByDecimalDigits(double x, int w, int d);
 // x as [ -]d.dddE±dd with max(2, min(11, w - 6)) significant digits, right-aligned in w.
 std::string scientificText(double x, int w);
 // n in decimal, "-" before a negative value.

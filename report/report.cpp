@@ -100,11 +100,28 @@ void flushReport() {
   if (!writePending()) failReport(diskWriteError, "écriture");
 }
 
+void flushWhenFull() {
+  if (report.pending.size() >= bufferSize) flushReport();
+}
+
 // Adds UTF-8 text to the file, in code page 437; nothing when no report is open.
 void writeText(std::string_view utf8) {
   if (report.descriptor < 0) return;
   report.pending += utf8ToCp437(utf8);
-  if (report.pending.size() >= bufferSize) flushReport();
+  flushWhenFull();
+}
+
+// The fixed pieces of the rows that are not plain ASCII, in code page 437: converted once,
+// since the cells are written straight into the buffer, 65,535 rows at most.
+struct RowPieces {
+  std::string pointOpening = utf8ToCp437("│ I (0, 0, ");
+  std::string resultantOpening = utf8ToCp437("│ Ri:(0, 0, ");
+  std::string resultantClosing = utf8ToCp437(" │");
+};
+
+const RowPieces& rowPieces() {
+  static const RowPieces pieces;
+  return pieces;
 }
 
 void writeLine(std::string_view utf8) {
@@ -157,19 +174,41 @@ void openReport() {
 }
 
 void writeReportPointCell() {
-  writeText("│ I (0, 0, " + fixedText(torsorState.pointI.x, 4, 0) + ")");
+  if (report.descriptor < 0) return;
+  std::string& out = report.pending;
+  out += rowPieces().pointOpening;
+  appendFixedText(out, torsorState.pointI.x, 4, 0);
+  out += ')';
+  flushWhenFull();
 }
 
 void writeReportResultantCell() {
+  if (report.descriptor < 0) return;
   const TorsorState& t = torsorState;
-  writeText("│ Ri:(0, 0, " + fixedText(t.resultant.z, 5, 0) + ")" +
-            fixedText(t.resultantNorm, 5, 0) + " │");
+  const RowPieces& pieces = rowPieces();
+  std::string& out = report.pending;
+  out += pieces.resultantOpening;
+  appendFixedText(out, t.resultant.z, 5, 0);
+  out += ')';
+  appendFixedText(out, t.resultantNorm, 5, 0);
+  out += pieces.resultantClosing;
+  flushWhenFull();
 }
 
 void writeReportMomentCell() {
+  if (report.descriptor < 0) return;
   const Vec3& m = torsorState.momentI;
-  writeLine(" Mi:(" + fixedText(m.x, 5, 0) + ", " + fixedText(m.y, 5, 0) + ", " +
-            fixedText(m.z, 5, 0) + ") " + fixedText(torsorState.momentINorm, 5, 0));
+  std::string& out = report.pending;
+  out += " Mi:(";
+  appendFixedText(out, m.x, 5, 0);
+  out += ", ";
+  appendFixedText(out, m.y, 5, 0);
+  out += ", ";
+  appendFixedText(out, m.z, 5, 0);
+  out += ") ";
+  appendFixedText(out, torsorState.momentINorm, 5, 0);
+  out += "\r\n";
+  flushWhenFull();
 }
 
 void closeReport() {

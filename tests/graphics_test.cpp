@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/screen.h"
 #include "tests/support/graphics_fixture.h"
@@ -249,6 +250,48 @@ TEST_F(GraphicsTest, PrimitivesRecordWhatWasDrawnOnTheWholeScreen) {
   closegraph();
   restartGraphics();
   EXPECT_TRUE(drawnPrimitives().empty());
+}
+
+// The same drawing of every kind, texts included, once recorded and once not.
+void drawOneOfEach() {
+  setcolor(3);
+  line(10, 10, 200, 120);
+  bar(30, 40, 60, 70);
+  rectangle(5, 5, 300, 200);
+  settextstyle(simplexFont.number, 0, 2);
+  outtextxy(50, 150, "Tracé é");
+}
+
+TEST_F(GraphicsTest, WithoutRecordingTheScreenIsTheSameAndTheListStaysEmpty) {
+  startVga();
+  drawOneOfEach();
+  const Framebuffer recorded = screen().pixels;
+  ASSERT_EQ(drawnPrimitives().size(), 4u);
+
+  setPrimitiveRecording(false);
+  EXPECT_TRUE(drawnPrimitives().empty());
+  resetGraphics();  // the switch is the program's: a reset of the device keeps it
+  startVga();
+  drawOneOfEach();
+  EXPECT_EQ(screen().pixels, recorded);
+  EXPECT_TRUE(drawnPrimitives().empty());
+
+  setPrimitiveRecording(true);
+  restartGraphics();
+  drawOneOfEach();
+  EXPECT_EQ(drawnPrimitives().size(), 4u);
+}
+
+TEST_F(GraphicsTest, ACopyOfTheListKeepsItsTextsAfterTheNextStart) {
+  startVga();
+  drawOneOfEach();
+  const std::vector<Primitive> copy = drawnPrimitives();
+  restartGraphics();
+  settextstyle(simplexFont.number, 0, 2);
+  outtextxy(0, 0, "autre texte");
+  ASSERT_EQ(copy.back().kind, Primitive::Kind::text);
+  EXPECT_EQ(copy.back().text, utf8ToCp437("Tracé é"));
+  EXPECT_EQ(drawnPrimitives().back().text, "autre texte");
 }
 
 TEST_F(GraphicsTest, ARefusedRegistrationFailsOnceWithItsCode) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -57,6 +59,48 @@ TEST(FixedText, WritesRoundedRightAlignedFigures) {
 TEST(FixedText, HugeValuesKeepEveryWholeDigit) {
   EXPECT_EQ(fixedText(1e300, 5, 2), "1" + std::string(300, '0') + ".00");
   EXPECT_EQ(fixedText(-1.7976931348623157e308, 0, 0), "-17976931349" + std::string(298, '0'));
+}
+
+// Numbers without decimals take a shortcut through the binary rounding; it must write exactly
+// what the decimal rounding writes.
+void expectShortcutMatchesDecimalDigits(double x) {
+  for (const int d : {0, -1}) {
+    ASSERT_EQ(fixedText(x, 5, d), fixedTextByDecimalDigits(x, 5, d))
+        << std::setprecision(17) << x << " d=" << d;
+  }
+}
+
+TEST(FixedText, WholeNumberShortcutWritesWhatTheDecimalRoundingWrites) {
+  const double tricky[] = {
+      0, -0.0, 0.5, -0.5, 2.5, -2.5, 0.3, -0.3, 0.7, -0.7, 1e-300, -1e-300,
+      0.49999999999999994, 0.5000000000000001, -0.49999999999999994,
+      0.499989, 0.500011, 0.4999951, 0.5000049,    // just outside and inside the margin
+      12345.499989, 12345.500011, -12345.499989,
+      999999.49998, 999999.5, 999999.50002, 999999.99999999, -999999.99999999,
+      1e6, 1e6 + 0.4, 1e6 - 0.4, 123456.4999949, 123456.4999951, 0.145, 2.675,
+      1234567.4999, 1234567.5001, 98765432.499, 9876543210.49, 9876543210.51, 99999999999.4,
+      99999999999.0, -99999999999.0, 1e11, 1e11 + 1, 4503599627370496.0, 1e300,
+      0.1 * 3, 1.0 / 3, 2.0 / 3, 32767 * 0.4, -32767 * 0.4,
+  };
+  for (const double x : tricky) expectShortcutMatchesDecimalDigits(x);
+
+  for (int i = -32767; i <= 32767; ++i) expectShortcutMatchesDecimalDigits(i * 0.4);
+
+  std::mt19937_64 random(20261222);
+  std::uniform_real_distribution<double> anywhere(-1.2e6, 1.2e6);
+  std::uniform_int_distribution<int> whole(-1000000, 1000000);
+  std::uniform_real_distribution<double> nearHalf(-2e-5, 2e-5);
+  std::uniform_real_distribution<double> digitCount(0, 11);
+  std::uniform_real_distribution<double> relativeNearHalf(-3e-10, 3e-10);
+  std::uniform_int_distribution<int> exponent(-12, 12);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  for (int n = 0; n < 100000; ++n) {
+    expectShortcutMatchesDecimalDigits(anywhere(random));
+    expectShortcutMatchesDecimalDigits(whole(random) + 0.5 + nearHalf(random));
+    const double large = std::floor(std::pow(10.0, digitCount(random)));
+    expectShortcutMatchesDecimalDigits(-large - 0.5 - relativeNearHalf(random) * large);
+    expectShortcutMatchesDecimalDigits(mantissa(random) * std::pow(10.0, exponent(random)));
+  }
 }
 
 TEST(ScientificText, WritesOneDigitThePointAndTheExponent) {

@@ -8,6 +8,7 @@ void GraphicsFixture::SetUp() {
   screen() = Screen{};
   attachDisplay(&display_);
   resetGraphics();
+  setPrimitiveRecording(true);  // a test before may have turned it off; resets keep the switch
 }
 
 void startVga() {
