@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,19 +18,33 @@
 
 namespace {
 
+// The resultant is the same at every point of a sweep, so its cell is formatted once and kept
+// with the two values it shows (compared bit for bit).
+struct ResultantCell {
+  double z = 0;
+  double norm = 0;
+  std::string bytes;  // empty until formatted
+  bool holds(double otherZ, double otherNorm) const {
+    return !bytes.empty() &&
+           std::bit_cast<std::uint64_t>(z) == std::bit_cast<std::uint64_t>(otherZ) &&
+           std::bit_cast<std::uint64_t>(norm) == std::bit_cast<std::uint64_t>(otherNorm);
+  }
+};
+
 // The open report: its descriptor (-1 when none), the bytes not yet written, and the name it
 // was created under, for the error messages.
 struct OpenReport {
   int descriptor = -1;
   std::string pending;
   std::string fileName;
+  ResultantCell resultantCell;
 };
 
 OpenReport report;
 
 // Rows are gathered here and written a block at a time: a long sweep makes one system call
-// per block, not one per row.
-constexpr std::size_t bufferSize = 64 * 1024;
+// per block, not one per row (18 for the 4.7 MB of the largest sweep).
+constexpr std::size_t bufferSize = 256 * 1024;
 
 // The run-time error numbers the program ends with when the report file fails.
 constexpr int pathNotFound = 3;
@@ -150,8 +166,8 @@ void writeHeader() {
             ")  norme = " + fixedText(t.resultantNorm, 5, 2));
   writeLine("     MOMENT ORIGINE/Z (Mo) (0, 0, " + fixedText(t.momentO.z, 5, 2) +
             ")  norme = " + fixedText(t.momentONorm, 5, 2));
-  writeLine("     NOMBRE DE POINTS I : " + integerText(t.pointCount) + "  -  PAS : " +
-            integerText(t.step));
+  writeLine("     NOMBRE DE POINTS I : " + integerText(t.pointCount) +
+            "  -  PAS : " + integerText(t.step));
   writeBorder("┌", "┬", "┐");
   writeLine("│   Point I     │Résultante (RI) & norme│      Moment en I (MI) et norme      │");
   writeBorder("├", "┼", "┤");
@@ -162,6 +178,7 @@ void writeHeader() {
 void openReport() {
   releaseReport();  // at most one report file is open
   report.fileName = torsorState.reportFileName;
+  report.resultantCell = ResultantCell{};
   int descriptor;
   do {
     descriptor = ::open(report.fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -185,13 +202,18 @@ void writeReportPointCell() {
 void writeReportResultantCell() {
   if (report.descriptor < 0) return;
   const TorsorState& t = torsorState;
-  const RowPieces& pieces = rowPieces();
-  std::string& out = report.pending;
-  out += pieces.resultantOpening;
-  appendFixedText(out, t.resultant.z, 5, 0);
-  out += ')';
-  appendFixedText(out, t.resultantNorm, 5, 0);
-  out += pieces.resultantClosing;
+  ResultantCell& cell = report.resultantCell;
+  if (!cell.holds(t.resultant.z, t.resultantNorm)) {
+    const RowPieces& pieces = rowPieces();
+    cell.z = t.resultant.z;
+    cell.norm = t.resultantNorm;
+    cell.bytes = pieces.resultantOpening;
+    appendFixedText(cell.bytes, t.resultant.z, 5, 0);
+    cell.bytes += ')';
+    appendFixedText(cell.bytes, t.resultantNorm, 5, 0);
+    cell.bytes += pieces.resultantClosing;
+  }
+  report.pending += cell.bytes;
   flushWhenFull();
 }
 
