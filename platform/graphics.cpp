@@ -78,7 +78,7 @@ bool isRegistered(const StrokeFont* font) {
   return std::find(device.fonts.begin(), device.fonts.end(), font) != device.fonts.end();
 }
 
-// Settings and drawing need graphics mode; without it they change nothing, as with BGI.
+// Settings and drawing need graphics mode; without it they change nothing.
 bool requireGraphics() {
   if (!device.active) fail(grNoInitGraph);
   return device.active;
@@ -166,7 +166,7 @@ void initgraph(int& driver, int& mode, const char* /*path: nothing is loaded fro
   const int failure = adapterFailure(driver);
   if (failure != grOk) {
     fail(failure);
-    driver = failure;  // as BGI does: the driver number tells the failure too
+    driver = failure;  // the driver number tells the failure too
     return;
   }
   driver = vgaDriverNumber;

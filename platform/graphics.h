@@ -1,5 +1,5 @@
-// The graphics device: BGI-style operations over the 640×480, 16-colour framebuffer, with the
-// stroked fonts, and the list of primitives drawn since the last initgraph.
+// The graphics device: the classic PC graphics operations over the 640×480, 16-colour
+// framebuffer, with the stroked fonts, and the list of primitives drawn since the last initgraph.
 #pragma once
 
 #include <cstdint>
