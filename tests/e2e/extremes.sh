@@ -4,18 +4,8 @@
 # normally and the report's numbers are the true ones (the cells below were worked out by
 # hand). Also: a file size limit ends the run with error 101, not with SIGXFSZ.
 set -uo pipefail
-binary=$(realpath "$1")
-source_dir=$(realpath "$2")
-golden=$source_dir/tests/golden/KIMVEL0.TXT
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 
 # run NAME FORM: the title key, FORM typed on the form's first line, no change, a report, the key
 # after the drawing, no zoom change, no other torsor, the farewell key. Must end with status 0.

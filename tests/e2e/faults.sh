@@ -6,18 +6,8 @@
 # read-only directory, /dev/full at the close and a file size limit are the cases of
 # report_failures.sh; signals in the terminal display those of terminal_signals.sh.)
 set -uo pipefail
-binary=$(realpath "$1")
-source_dir=$(realpath "$2")
-golden=$source_dir/tests/golden/KIMVEL0.TXT
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 
 # The example torsor of the golden report: O (0, 0, -50), Zs 40, Zmo 30, N 2, step 10.
 form=$'0 0 -50 40 30 2 10\r'

@@ -4,19 +4,9 @@
 # and the open report keeps its header and rows. Skipped (77) without tmux or without the
 # terminal display in the binary.
 set -uo pipefail
-binary=$(realpath "$1")
-source_dir=$(realpath "$2")
-golden=$source_dir/tests/golden/KIMVEL0.TXT
-
 command -v tmux >/dev/null 2>&1 || { echo "skipped: no tmux"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 
 # The pane stays after the program ends, from the start, so that its exit status can be read.
 echo "set -g remain-on-exit on" >"$work/tmux.conf"

@@ -1,0 +1,14 @@
+# What the end-to-end scripts share, sourced with the script's own arguments: the binary and the
+# source tree, the golden report, a private work directory removed at exit, a failure count.
+binary=$(realpath "$1")
+source_dir=$(realpath "$2")
+golden=$source_dir/tests/golden/KIMVEL0.TXT
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
