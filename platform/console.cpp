@@ -226,7 +226,8 @@ void readTypedLine() {
     }
     display().present(screen(), false);
   }
-  writeCp437("\r\n");
+  carriageReturn();
+  lineFeed();
   display().present(screen(), false);
   console.typed = std::move(line);
   console.nextTyped = 0;
@@ -302,10 +303,8 @@ void setTextColour(int colour) { console.textColour = colour & 0x0F; }
 
 void setBackgroundColour(int colour) { console.backgroundColour = colour & 0x07; }
 
-void writeText(std::string_view utf8) { writeCp437(utf8ToCp437(utf8)); }
-
-void writeCp437(std::string_view cp437) {
-  for (const char byte : cp437) {
+void writeText(std::string_view utf8) {
+  for (const char byte : utf8ToCp437(utf8)) {
     if (byte == '\r') {
       carriageReturn();
     } else if (byte == '\n') {

@@ -17,8 +17,6 @@ void setBackgroundColour(int colour);  // 0..7
 // to column 1 of the next row; CR to column 1, LF to the next row; leaving row 25 downwards
 // scrolls the screen up one row.
 void writeText(std::string_view utf8);
-// The same for text already in code page 437.
-void writeCp437(std::string_view cp437);
 
 // Waits for a key and returns its code without showing it; a key without a character gives 0
 // and, at the next call, its scan code. The screen is presented before waiting.
