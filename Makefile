@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 .PHONY: all build run test test-plain test-sanitize deps test-deps install uninstall clean fonts \
-        fuzz-smoke fuzz bench
+        fuzz-smoke fuzz bench format format-check
 
 all: build
 
@@ -23,7 +23,7 @@ build: deps
 run: build
 	./$(BUILD)/roteval
 
-test: test-deps test-plain test-sanitize fuzz-smoke
+test: test-deps format-check test-plain test-sanitize fuzz-smoke
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -32,6 +32,13 @@ test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROTEVAL_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# One formatting for every C++ source (clang-format of Debian 12); make test fails on a difference.
+format:
+	tools/format.sh
+
+format-check:
+	tools/format.sh --check
 
 # libFuzzer runs with clang: a short one in `make test`, FUZZ_TIME seconds of each with `make fuzz`.
 fuzz-smoke: deps

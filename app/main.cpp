@@ -79,10 +79,8 @@ bool inGraphicalSession() {
 // one, else headless from standard input.
 OpenedDisplay openDisplay(const CommandLine& commandLine) {
   switch (commandLine.display) {
-    case DisplayChoice::window:
-      return openWindow();
-    case DisplayChoice::terminal:
-      return openTerminal();
+    case DisplayChoice::window: return openWindow();
+    case DisplayChoice::terminal: return openTerminal();
     case DisplayChoice::automatic:
       // A window or a terminal that cannot start leaves the next choice.
       if (inGraphicalSession()) {
@@ -92,8 +90,7 @@ OpenedDisplay openDisplay(const CommandLine& commandLine) {
         if (OpenedDisplay terminal = openTerminal(); terminal.display) return terminal;
       }
       break;
-    case DisplayChoice::headless:
-      break;
+    case DisplayChoice::headless: break;
   }
   return openHeadless(commandLine);
 }
@@ -136,14 +133,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   switch (parsed.commandLine->action) {
-    case CommandLine::Action::showHelp:
-      std::cout << usageText();
-      return 0;
-    case CommandLine::Action::showVersion:
-      std::cout << versionText();
-      return 0;
-    case CommandLine::Action::run:
-      break;
+    case CommandLine::Action::showHelp: std::cout << usageText(); return 0;
+    case CommandLine::Action::showVersion: std::cout << versionText(); return 0;
+    case CommandLine::Action::run: break;
   }
   return runWith(*parsed.commandLine);
 }

@@ -22,13 +22,9 @@ bool drawTorsorUntilDone() {
     sweepPoints();
     if (figureExportEnabled) exportFinishedDrawing(firstDrawing);
     switch (runEndOfDrawingDialog()) {
-      case EndOfDrawingChoice::changeZoom:
-        runZoomDialog();
-        break;
-      case EndOfDrawingChoice::nextTorsor:
-        return true;
-      case EndOfDrawingChoice::endRun:
-        return false;
+      case EndOfDrawingChoice::changeZoom: runZoomDialog(); break;
+      case EndOfDrawingChoice::nextTorsor: return true;
+      case EndOfDrawingChoice::endRun: return false;
     }
   }
 }

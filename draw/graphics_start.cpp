@@ -59,9 +59,7 @@ void startGraphics() {
   settextstyle(simplexFont.number, 0, 1);
 }
 
-void reportGraphicsError(std::string_view name) {
-  reportGraphicsFailure(name, graphresult());
-}
+void reportGraphicsError(std::string_view name) { reportGraphicsFailure(name, graphresult()); }
 
 void showTitleScreen() {
   startGraphics();

@@ -102,14 +102,10 @@ std::string textElement(const Primitive& p, const std::string& clip) {
 std::string primitiveElement(const Primitive& p, const std::map<ClipRectangle, int>& numbers) {
   const std::string clip = clipAttribute(p, numbers);
   switch (p.kind) {
-    case Primitive::Kind::line:
-      return lineElement(p, clip);
-    case Primitive::Kind::bar:
-      return barElement(p, clip);
-    case Primitive::Kind::rectangle:
-      return rectangleElement(p, clip);
-    case Primitive::Kind::text:
-      return textElement(p, clip);
+    case Primitive::Kind::line: return lineElement(p, clip);
+    case Primitive::Kind::bar: return barElement(p, clip);
+    case Primitive::Kind::rectangle: return rectangleElement(p, clip);
+    case Primitive::Kind::text: return textElement(p, clip);
   }
   return {};
 }

@@ -65,8 +65,8 @@ std::string terminfoString(const char* name) {
 bool useUtf8Locale(std::string& whyNot) {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return true;
   const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const bool noLocale = current == nullptr || std::strcmp(current, "C") == 0 ||
-                        std::strcmp(current, "POSIX") == 0;
+  const bool noLocale =
+      current == nullptr || std::strcmp(current, "C") == 0 || std::strcmp(current, "POSIX") == 0;
   if (noLocale && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr &&
       std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) {
     return true;
@@ -103,9 +103,9 @@ class TerminalDisplay final : public Display {
   SCREEN* curses;
   TerminalImage image;
   std::unique_ptr<Screen> last = std::make_unique<Screen>();  // the last screen presented
-  bool havePixels = false;        // `last` holds a framebuffer worth showing
+  bool havePixels = false;  // `last` holds a framebuffer worth showing
   Showing showing = Showing::nothing;
-  bool imageOnTerminal = false;   // bytes written past ncurses since it last drew everything
+  bool imageOnTerminal = false;  // bytes written past ncurses since it last drew everything
   int colours = 0;
   std::array<short, 128> pairs{};  // colour pair of each background << 4 | foreground; 0: none
   short pairsUsed = 0;

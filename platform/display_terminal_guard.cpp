@@ -52,8 +52,8 @@ void putTerminalBack() {
   tcsetattr(terminalFd, TCSANOW, &savedState);
   std::size_t done = 0;
   while (done < restoreLength) {
-    const ssize_t written = write(STDOUT_FILENO, restoreSequence.data() + done,
-                                  restoreLength - done);
+    const ssize_t written =
+        write(STDOUT_FILENO, restoreSequence.data() + done, restoreLength - done);
     if (written <= 0 && errno != EINTR) return;
     if (written > 0) done += static_cast<std::size_t>(written);
   }

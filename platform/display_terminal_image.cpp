@@ -49,10 +49,10 @@ ChafaPointer<ChafaSymbolMap> mosaicSymbols() {
   ChafaPointer<ChafaSymbolMap> map(chafa_symbol_map_new());
   chafa_symbol_map_add_by_tags(map.get(), CHAFA_SYMBOL_TAG_ALL);
   chafa_symbol_map_remove_by_tags(
-      map.get(), static_cast<ChafaSymbolTags>(
-                     CHAFA_SYMBOL_TAG_WIDE | CHAFA_SYMBOL_TAG_BAD | CHAFA_SYMBOL_TAG_LEGACY |
-                     CHAFA_SYMBOL_TAG_SEXTANT | CHAFA_SYMBOL_TAG_WEDGE | CHAFA_SYMBOL_TAG_ALNUM |
-                     CHAFA_SYMBOL_TAG_LATIN | CHAFA_SYMBOL_TAG_TECHNICAL));
+      map.get(), static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_WIDE | CHAFA_SYMBOL_TAG_BAD |
+                                              CHAFA_SYMBOL_TAG_LEGACY | CHAFA_SYMBOL_TAG_SEXTANT |
+                                              CHAFA_SYMBOL_TAG_WEDGE | CHAFA_SYMBOL_TAG_ALNUM |
+                                              CHAFA_SYMBOL_TAG_LATIN | CHAFA_SYMBOL_TAG_TECHNICAL));
   return map;
 }
 
@@ -125,8 +125,8 @@ std::string TerminalImage::render(const Screen& screen, const TerminalArea& area
   const int cellHeight = area.cellHeight > 0 ? area.cellHeight : usualCellHeight;
   // An image that reaches the last row may scroll the screen: pixel images keep off it.
   const int usableRows = std::max(1, pixels ? area.rows - 1 : area.rows);
-  const double rowsPerColumn =
-      static_cast<double>(cellWidth) * graphicsHeight / (static_cast<double>(cellHeight) * graphicsWidth);
+  const double rowsPerColumn = static_cast<double>(cellWidth) * graphicsHeight /
+                               (static_cast<double>(cellHeight) * graphicsWidth);
   int columns = std::max(1, area.columns);
   int rows = static_cast<int>(std::lround(columns * rowsPerColumn));
   if (rows > usableRows) {

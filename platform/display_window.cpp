@@ -206,9 +206,8 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
     SDL_DestroyWindow(window);
     return refuse("cannot draw in the window", whyNot);
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24,
-                                           SDL_TEXTUREACCESS_STREAMING, graphicsWidth,
-                                           graphicsHeight);
+  SDL_Texture* texture = SDL_CreateTexture(
+      renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, graphicsWidth, graphicsHeight);
   if (texture == nullptr) {
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

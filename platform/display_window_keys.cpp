@@ -17,16 +17,15 @@ struct ScanCode {
 
 // Keys without a character: the PC gave 0 and then these scan codes.
 constexpr ScanCode extendedKeys[] = {
-    {SDLK_UP, 72},     {SDLK_DOWN, 80},     {SDLK_LEFT, 75},    {SDLK_RIGHT, 77},
-    {SDLK_HOME, 71},   {SDLK_END, 79},      {SDLK_PAGEUP, 73},  {SDLK_PAGEDOWN, 81},
-    {SDLK_INSERT, 82}, {SDLK_DELETE, 83},   {SDLK_F1, 59},      {SDLK_F2, 60},
-    {SDLK_F3, 61},     {SDLK_F4, 62},       {SDLK_F5, 63},      {SDLK_F6, 64},
-    {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},      {SDLK_F10, 68},
+    {SDLK_UP, 72},  {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},  {SDLK_HOME, 71},
+    {SDLK_END, 79}, {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
+    {SDLK_F1, 59},  {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},     {SDLK_F5, 63},
+    {SDLK_F6, 64},  {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},     {SDLK_F10, 68},
 };
 
 // The keypad's digits when Num Lock is off: they type nothing and move as the arrows do.
 constexpr ScanCode keypadKeys[] = {
-    {SDLK_KP_8, 72}, {SDLK_KP_2, 80}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77},      {SDLK_KP_7, 71},
+    {SDLK_KP_8, 72}, {SDLK_KP_2, 80}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77}, {SDLK_KP_7, 71},
     {SDLK_KP_1, 79}, {SDLK_KP_9, 73}, {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
 };
 
@@ -96,10 +95,8 @@ bool needsRedraw(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED:
-      return true;
-    default:
-      return false;
+    case SDL_WINDOWEVENT_RESTORED: return true;
+    default: return false;
   }
 }
 
@@ -108,15 +105,9 @@ bool needsRedraw(const SDL_WindowEvent& window) {
 WindowEventMeaning meaningOfWindowEvent(const SDL_Event& event) {
   WindowEventMeaning meaning;
   switch (event.type) {
-    case SDL_QUIT:
-      meaning.keyCodes.push_back(keyInterrupted);
-      break;
-    case SDL_TEXTINPUT:
-      addTypedText(event.text.text, meaning.keyCodes);
-      break;
-    case SDL_KEYDOWN:
-      addKeyDown(event.key, meaning);
-      break;
+    case SDL_QUIT: meaning.keyCodes.push_back(keyInterrupted); break;
+    case SDL_TEXTINPUT: addTypedText(event.text.text, meaning.keyCodes); break;
+    case SDL_KEYDOWN: addKeyDown(event.key, meaning); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
         meaning.keyCodes.push_back(keyInterrupted);
@@ -124,8 +115,7 @@ WindowEventMeaning meaningOfWindowEvent(const SDL_Event& event) {
         meaning.redraw = needsRedraw(event.window);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return meaning;
 }

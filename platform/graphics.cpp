@@ -198,22 +198,14 @@ int graphresult() {
 
 std::string grapherrormsg(int code) {
   switch (code) {
-    case grOk:
-      return "Pas d'erreur";
-    case grNoInitGraph:
-      return "Mode graphique non initialisé";
-    case grNotDetected:
-      return "Carte graphique non détectée";
-    case grInvalidDriver:
-      return "Pilote graphique invalide";
-    case grError:
-      return "Opération graphique refusée";
-    case grInvalidFont:
-      return "Police de caractères invalide";
-    case grInvalidFontNum:
-      return "Numéro de police invalide";
-    default:
-      return "Erreur graphique " + std::to_string(code);
+    case grOk: return "Pas d'erreur";
+    case grNoInitGraph: return "Mode graphique non initialisé";
+    case grNotDetected: return "Carte graphique non détectée";
+    case grInvalidDriver: return "Pilote graphique invalide";
+    case grError: return "Opération graphique refusée";
+    case grInvalidFont: return "Police de caractères invalide";
+    case grInvalidFontNum: return "Numéro de police invalide";
+    default: return "Erreur graphique " + std::to_string(code);
   }
 }
 

@@ -70,7 +70,7 @@ struct Primitive {
   enum class Kind : std::uint8_t { line, bar, rectangle, text };
   Kind kind;
   bool clip;
-  int colour;  // the drawing colour; for a bar its fill colour
+  int colour;          // the drawing colour; for a bar its fill colour
   int x1, y1, x2, y2;  // a text's box: top-left corner (x1, y1), width x2 − x1, height y2 − y1
   int font = 0, size = 0;  // texts only
   int clipLeft, clipTop, clipRight, clipBottom;

@@ -167,9 +167,7 @@ std::string fixedText(double x, int w, int d) {
   return text;
 }
 
-void appendFixedText(std::string& out, double x, int w, int d) {
-  appendFixed(out, x, w, d, true);
-}
+void appendFixedText(std::string& out, double x, int w, int d) { appendFixed(out, x, w, d, true); }
 
 std::string fixedTextByDecimalDigits(double x, int w, int d) {
   std::string text;

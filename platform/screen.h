@@ -21,9 +21,9 @@ struct TextCell {
 
 struct Screen {
   ScreenMode mode = ScreenMode::text;
-  std::array<TextCell, textColumns * textRows> cells{};  // row-major, row 1 first
-  int cursorColumn = 1;                                   // 1-based
-  int cursorRow = 1;                                      // 1-based
+  std::array<TextCell, textColumns * textRows> cells{};               // row-major, row 1 first
+  int cursorColumn = 1;                                               // 1-based
+  int cursorRow = 1;                                                  // 1-based
   std::array<std::uint8_t, graphicsWidth * graphicsHeight> pixels{};  // palette indices 0..15
 
   TextCell& cell(int column, int row) { return cells[(row - 1) * textColumns + (column - 1)]; }

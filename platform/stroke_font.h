@@ -9,8 +9,8 @@
 struct StrokeGlyphData;  // defined by the generated font tables
 
 struct StrokeFont {
-  const char* name;  // "Sans", "Simp", "Bold"
-  int number;        // the font number settextstyle selects it by
+  const char* name;               // "Sans", "Simp", "Bold"
+  int number;                     // the font number settextstyle selects it by
   const StrokeGlyphData* glyphs;  // codes 0..255, see stroke_font_tables.h
 };
 extern const StrokeFont sansSerifFont;  // 3
@@ -24,7 +24,8 @@ struct TextSegment {
 };
 // The strokes of a code page 437 text in `font` at `size` (1..10; size 4 is the font's own size,
 // size 1 three fifths of it), horizontal, top-left justified.
-std::vector<TextSegment> strokeTextSegments(const StrokeFont& font, int size, std::string_view cp437);
+std::vector<TextSegment> strokeTextSegments(const StrokeFont& font, int size,
+                                            std::string_view cp437);
 // Width and height in pixels of that text's box.
 int strokeTextWidth(const StrokeFont& font, int size, std::string_view cp437);
 int strokeTextHeight(const StrokeFont& font, int size);

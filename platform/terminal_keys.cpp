@@ -58,6 +58,7 @@ int scanCodeOfTildeKey(std::string_view parameters) {
   if (error != std::errc{} || (end != parameters.data() + parameters.size() && *end != ';')) {
     return 0;
   }
+  // clang-format off
   switch (number) {
     case 1: case 7: return scanHome;
     case 2: return scanInsert;
@@ -69,6 +70,7 @@ int scanCodeOfTildeKey(std::string_view parameters) {
     case 17: case 18: case 19: case 20: case 21: return scanF1 + 5 + (number - 17);
     default: return 0;
   }
+  // clang-format on
 }
 
 // Keys of the numeric keypad in application mode ("ESC O k" is keypad +); 0 when unknown.
@@ -138,8 +140,10 @@ void TerminalKeyDecoder::feedGround(std::uint8_t byte, std::vector<int>& codes) 
   switch (byte) {
     case escapeByte: state = State::escape; return;
     case 3: codes.push_back(keyInterrupted); return;
-    case '\r': case '\n': codes.push_back(13); return;
-    case 8: case 0x7F: codes.push_back(8); return;
+    case '\r':
+    case '\n': codes.push_back(13); return;
+    case 8:
+    case 0x7F: codes.push_back(8); return;
     case '\t': codes.push_back(9); return;
     default: break;
   }

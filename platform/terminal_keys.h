@@ -36,9 +36,9 @@ class TerminalKeyDecoder {
   void finishCsi(char finalByte, std::vector<int>& codes);
 
   State state = State::ground;
-  std::string parameters;        // parameter bytes of the escape sequence being read
-  bool oddSequence = false;      // private marker, intermediate bytes or too long: dropped
-  char32_t codePoint = 0;        // UTF-8 character being assembled
+  std::string parameters;    // parameter bytes of the escape sequence being read
+  bool oddSequence = false;  // private marker, intermediate bytes or too long: dropped
+  char32_t codePoint = 0;    // UTF-8 character being assembled
   int continuationBytesLeft = 0;
   char32_t smallestCodePoint = 0;  // rejects overlong forms
 };

@@ -63,16 +63,12 @@ int creationErrorNumber(int error) {
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-      return pathNotFound;
+    case ELOOP: return pathNotFound;
     case EMFILE:
-    case ENFILE:
-      return noFreeHandle;
+    case ENFILE: return noFreeHandle;
     case ENOSPC:
-    case EDQUOT:
-      return diskWriteError;
-    default:
-      return accessDenied;
+    case EDQUOT: return diskWriteError;
+    default: return accessDenied;
   }
 }
 

@@ -26,6 +26,7 @@ struct ArrowCase {
 };
 
 // All from P = (0, 0, 0) on the 640 × 480 screen, centre (319, 239).
+// clang-format off
 const ArrowCase arrowCases[] = {
     {"up", 0, 0, 40, 40, 1, false,
      {319, 239, 319, 199}, {319, 199, 318, 203}, {319, 199, 320, 203}},
@@ -44,6 +45,7 @@ const ArrowCase arrowCases[] = {
     {"along the line of view", 10, 10, 10, 17.32, 1, false,
      {319, 239, 319, 239}, {319, 239, 318, 241}, {319, 239, 320, 241}},
 };
+// clang-format on
 
 void expectLine(const Primitive& drawn, const Segment& expected, int colour, const char* which) {
   SCOPED_TRACE(which);

@@ -9,8 +9,8 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
-#include "tests/support/graphics_fixture.h"
 #include "platform/stroke_font.h"
+#include "tests/support/graphics_fixture.h"
 
 namespace {
 

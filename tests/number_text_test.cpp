@@ -71,6 +71,7 @@ void expectShortcutMatchesDecimalDigits(double x) {
 }
 
 TEST(FixedText, WholeNumberShortcutWritesWhatTheDecimalRoundingWrites) {
+  // clang-format off
   const double tricky[] = {
       0, -0.0, 0.5, -0.5, 2.5, -2.5, 0.3, -0.3, 0.7, -0.7, 1e-300, -1e-300,
       0.49999999999999994, 0.5000000000000001, -0.49999999999999994,
@@ -82,6 +83,7 @@ TEST(FixedText, WholeNumberShortcutWritesWhatTheDecimalRoundingWrites) {
       99999999999.0, -99999999999.0, 1e11, 1e11 + 1, 4503599627370496.0, 1e300,
       0.1 * 3, 1.0 / 3, 2.0 / 3, 32767 * 0.4, -32767 * 0.4,
   };
+  // clang-format on
   for (const double x : tricky) expectShortcutMatchesDecimalDigits(x);
 
   for (int i = -32767; i <= 32767; ++i) expectShortcutMatchesDecimalDigits(i * 0.4);

@@ -77,8 +77,7 @@ struct SweepCase {
 };
 
 const SweepCase sweepCases[] = {
-    {"N = 1: the torsor at O during the third point", {0, 0, -50}, 40, 30, 1, 10,
-     "rcrcgwrc", true},
+    {"N = 1: the torsor at O during the third point", {0, 0, -50}, 40, 30, 1, 10, "rcrcgwrc", true},
     {"N = 2", {0, 0, -50}, 40, 30, 2, 10, "rcrcrcgwrcrc", true},
     {"N = 0: no index 1, so nothing at O", {0, 0, -50}, 40, 30, 0, 10, "rc", true},
     {"N negative: nothing at all", {0, 0, -50}, 40, 30, -1, 10, "", false},
@@ -114,7 +113,7 @@ TEST(PointSweep, PlacesEachArrowAtItsPoint) {
     double x, z;
     int shift;
   } starts[] = {{0, -10, 0, 0}, {1, -10, 0, 0}, {2, 0, 0, 0}, {4, 0, -50, 2},
-                {5, 0, -50, 0}, {6, 10, 0, 0}, {7, 10, 0, 0}};
+                {5, 0, -50, 0}, {6, 10, 0, 0},  {7, 10, 0, 0}};
   for (const auto& start : starts) {
     SCOPED_TRACE(testing::Message() << "arrow " << start.arrow);
     const Primitive& shaft = lines[start.arrow * 3];
@@ -178,10 +177,10 @@ TEST(PointSweep, WritesOneReportRowPerPointWhileEnabled) {
   std::size_t headerEnd = 0;
   for (int line = 0; line < 8; ++line) headerEnd = report.find("\r\n", headerEnd) + 2;
   const std::string rows = report.substr(headerEnd);
-  const std::string expected =
-      utf8ToCp437("│ I (0, 0,  -10)│ Ri:(0, 0,    40)   40 │ Mi:(    0,    -4,    30)    30\r\n"
-                  "│ I (0, 0,    0)│ Ri:(0, 0,    40)   40 │ Mi:(    0,     0,    30)    30\r\n"
-                  "│ I (0, 0,   10)│ Ri:(0, 0,    40)   40 │ Mi:(    0,     4,    30)    30\r\n");
+  const std::string expected = utf8ToCp437(
+      "│ I (0, 0,  -10)│ Ri:(0, 0,    40)   40 │ Mi:(    0,    -4,    30)    30\r\n"
+      "│ I (0, 0,    0)│ Ri:(0, 0,    40)   40 │ Mi:(    0,     0,    30)    30\r\n"
+      "│ I (0, 0,   10)│ Ri:(0, 0,    40)   40 │ Mi:(    0,     4,    30)    30\r\n");
   EXPECT_EQ(rows.substr(0, expected.size()), expected);
 }
 

@@ -29,9 +29,7 @@ std::string exampleReport(const std::string& name) {
   return report;
 }
 
-bool isYellowText(const Primitive& p) {
-  return p.kind == Primitive::Kind::text && p.colour == 14;
-}
+bool isYellowText(const Primitive& p) { return p.kind == Primitive::Kind::text && p.colour == 14; }
 
 // The yellow texts on the screen at a wait, "x,y:text" each.
 std::vector<std::string> yellowTexts(const WaitPoint& wait) {
@@ -72,8 +70,7 @@ const std::string farewellText =
 
 TEST(ProgramFlow, TheCompleteExampleWritesItsReportAndSaysFarewell) {
   const auto dir = freshTestDirectory();
-  const ProgramRun run =
-      runProgramWithKeys(titleKey + withReport + endViewing + farewell, dir);
+  const ProgramRun run = runProgramWithKeys(titleKey + withReport + endViewing + farewell, dir);
   EXPECT_EQ(run.status, 0) << run.message;
   EXPECT_TRUE(run.message.empty());
   const std::string report = fileBytes(dir / "KIMVEL0.TXT");
@@ -119,10 +116,10 @@ TEST(ProgramFlow, TheKeyEndingADrawingIsNeverAnAnswerAndOtherKeysAreIgnored) {
 TEST(ProgramFlow, ZoomChangesRedrawTheSameTorsorAndAddNoReportRows) {
   const auto dir = freshTestDirectory();
   const std::string zoomIn = "O+\x1b";
-  const ProgramRun run = runProgramWithKeys(titleKey + withReport + endViewing + zoomIn +
-                                                endViewing + zoomIn + endViewing + zoomIn +
-                                                endViewing + farewell,
-                                            dir);
+  const ProgramRun run =
+      runProgramWithKeys(titleKey + withReport + endViewing + zoomIn + endViewing + zoomIn +
+                             endViewing + zoomIn + endViewing + farewell,
+                         dir);
   EXPECT_EQ(run.status, 0) << run.message;
   const std::vector<const WaitPoint*> drawings = viewings(run);
   ASSERT_EQ(drawings.size(), 4u);
@@ -155,8 +152,7 @@ TEST(ProgramFlow, AZeroTorsorEndsTheRunNormallyAtTheFirstOrALaterTorsor) {
   } cases[] = {
       // A moment of 0.4 N.m rounds to a zero norm.
       {"first torsor, Zmo 0.4", titleKey + "0\r0\r-50\r0\r0.4\r" + " "},
-      {"second torsor",
-       titleKey + withoutReport + endViewing + "NO" + "0\r0\r0\r0\r0\r" + " "},
+      {"second torsor", titleKey + withoutReport + endViewing + "NO" + "0\r0\r0\r0\r0\r" + " "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,17 +19,17 @@ struct ProjectionCase {
 
 // Whole results, halves away from zero, and sin(π/6) taken as exactly one half.
 const ProjectionCase projectionCases[] = {
-    {0, 40, 0, 35, 20},      // 34.64 rounds down
-    {40, 0, 0, -35, 20},     //
-    {0, 0, 40, 0, -40},      // +z goes up the screen
-    {0, 0, -50, 0, 50},      //
-    {10, 10, 10, 0, 0},      // on the line of view: the centre
-    {5, 0, 0, -4, 3},        // 2.5 rounds to 3
-    {-5, 0, 0, 4, -3},       // -2.5 rounds to -3
-    {0, 0, 0.5, 0, -1},      // -0.5 rounds to -1
-    {50, 0, 0, -43, 25},     // the ends of the axes
-    {0, 50, 0, 43, 25},      //
-    {0, 0, 50, 0, -50},      //
+    {0, 40, 0, 35, 20},           // 34.64 rounds down
+    {40, 0, 0, -35, 20},          //
+    {0, 0, 40, 0, -40},           // +z goes up the screen
+    {0, 0, -50, 0, 50},           //
+    {10, 10, 10, 0, 0},           // on the line of view: the centre
+    {5, 0, 0, -4, 3},             // 2.5 rounds to 3
+    {-5, 0, 0, 4, -3},            // -2.5 rounds to -3
+    {0, 0, 0.5, 0, -1},           // -0.5 rounds to -1
+    {50, 0, 0, -43, 25},          // the ends of the axes
+    {0, 50, 0, 43, 25},           //
+    {0, 0, 50, 0, -50},           //
     {0, 1e6, 0, 866025, 500000},  // far off: no 16-bit wrap
 };
 

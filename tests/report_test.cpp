@@ -156,6 +156,7 @@ TEST_F(ReportTest, CellsRoundHalvesAwayFromZeroAndWidenWithoutCutting) {
     const char* lineThree;
     const char* row;
   };
+  // clang-format off
   const Case cases[] = {
       {"wide values", -1000, 123456, 123456, {0, 0, 30}, 30,
        "     RESULTANTE ORIGINE/Z (Ro) (0, 0, 123456.00)  norme = 123456.00",
@@ -170,6 +171,7 @@ TEST_F(ReportTest, CellsRoundHalvesAwayFromZeroAndWidenWithoutCutting) {
        "     RESULTANTE ORIGINE/Z (Ro) (0, 0, 40.00)  norme = 40.00",
        "│ I (0, 0,   -0)│ Ri:(0, 0,    40)   40 │ Mi:(   -0,     0,     0)     0"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     torsorState.resultant.z = c.resultantZ;
@@ -250,13 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, ReportCreationTest,
     testing::Values(
         CreationFailure{"NameIsADirectory",
-                        [](const fs::path& dir) { fs::create_directory(dir / "KIMVEL0.TXT"); },
-                        5},
+                        [](const fs::path& dir) { fs::create_directory(dir / "KIMVEL0.TXT"); }, 5},
         CreationFailure{"DirectoryMissing",
                         [](const fs::path&) { torsorState.reportFileName = "absent/KIMVEL0.TXT"; },
                         3},
-        CreationFailure{"CurrentDirectoryRemoved",
-                        [](const fs::path& dir) { fs::remove(dir); }, 3},
+        CreationFailure{"CurrentDirectoryRemoved", [](const fs::path& dir) { fs::remove(dir); }, 3},
         CreationFailure{"ReadOnlyDirectory",
                         [](const fs::path& dir) {
                           if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";

@@ -13,12 +13,14 @@ struct ColourCase {
 
 // ANSI: black, red, green, yellow, blue, magenta, cyan, white, then the bright ones.
 const ColourCase colourCases[] = {
-    {0, "black", 0},         {1, "blue", 4},           {2, "green", 2},
-    {3, "cyan", 6},          {4, "red", 1},            {5, "magenta", 5},
-    {6, "brown", 3},         {7, "light grey", 7},     {8, "dark grey", 8},
-    {9, "light blue", 12},   {10, "light green", 10},  {11, "light cyan", 14},
-    {12, "light red", 9},    {13, "light magenta", 13}, {14, "yellow", 11},
-    {15, "white", 15},
+    {0, "black", 0},         {1, "blue", 4},
+    {2, "green", 2},         {3, "cyan", 6},
+    {4, "red", 1},           {5, "magenta", 5},
+    {6, "brown", 3},         {7, "light grey", 7},
+    {8, "dark grey", 8},     {9, "light blue", 12},
+    {10, "light green", 10}, {11, "light cyan", 14},
+    {12, "light red", 9},    {13, "light magenta", 13},
+    {14, "yellow", 11},      {15, "white", 15},
 };
 
 TEST(TerminalColour, EveryVgaColourHasItsAnsiNumber) {

@@ -25,6 +25,7 @@ std::vector<int> decode(const KeyCase& keyCase) {
   return codes;
 }
 
+// clang-format off
 const KeyCase keyCases[] = {
     {"PlainLetters", {"aZ9 +-"}, false, {'a', 'Z', '9', ' ', '+', '-'}},
     {"AccentedLetterInUtf8", {"\xC3\xA9"}, false, {130}},
@@ -61,6 +62,7 @@ const KeyCase keyCases[] = {
     {"StrayContinuationByteDropped", {"\xA9" "e"}, false, {'e'}},
     {"OverlongUtf8Dropped", {"\xE0\x81\x81" "f"}, false, {'f'}},
 };
+// clang-format on
 
 class TerminalKeysTest : public testing::TestWithParam<KeyCase> {};
 

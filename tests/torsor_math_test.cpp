@@ -119,8 +119,8 @@ struct ZeroCase {
 // The norms as the form stores them: Ro's plain, Mo's rounded.
 TEST(IsZeroTorsor, ComparesThePlainResultantNormAndTheRoundedMomentNormWithZero) {
   const ZeroCase cases[] = {
-      {0, 0, true},      {0, 0.4, true},  {0, -0.4, true},     {0, 0.5, false},
-      {0.2, 0, false},   {-1e-300, 0, false}, {40, 30, false},
+      {0, 0, true},    {0, 0.4, true},      {0, -0.4, true}, {0, 0.5, false},
+      {0.2, 0, false}, {-1e-300, 0, false}, {40, 30, false},
   };
   for (const ZeroCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "Zs = " << c.zs << ", Zmo = " << c.zmo);

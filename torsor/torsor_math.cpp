@@ -43,9 +43,7 @@ double vectorNorm(const Vec3& v) {
 
 double roundedNorm(const Vec3& v) { return rounded(vectorNorm(v)); }
 
-bool isZeroTorsor() {
-  return torsorState.resultantNorm == 0 && torsorState.momentONorm == 0;
-}
+bool isZeroTorsor() { return torsorState.resultantNorm == 0 && torsorState.momentONorm == 0; }
 
 double suggestedStep() {
   const double zs = torsorState.resultant.z;

@@ -6,5 +6,5 @@
 double vectorNorm(const Vec3& v);
 double roundedNorm(const Vec3& v);  // a whole number, never negative
 bool isZeroTorsor();
-double suggestedStep();     // a whole number, never negative (wider than 32 bits: never wraps)
-void transportMoment();     // writes offsetIO, momentI, momentINorm for the current pointI
+double suggestedStep();  // a whole number, never negative (wider than 32 bits: never wraps)
+void transportMoment();  // writes offsetIO, momentI, momentINorm for the current pointI

@@ -81,8 +81,8 @@ namespace {
 // at the same time (the plain and the sanitizer builds, other checkouts) never share one. The
 // tree goes when the program ends.
 struct ProcessTestRoot {
-  std::filesystem::path path = std::filesystem::temp_directory_path() /
-                               ("roteval-tests-" + std::to_string(::getpid()));
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("roteval-tests-" + std::to_string(::getpid()));
   ~ProcessTestRoot() {
     std::error_code ignored;
     std::filesystem::remove_all(path, ignored);
@@ -110,7 +110,8 @@ std::filesystem::path freshTestDirectory() {
 
 std::string textAt(const Screen& shown, int column, int row, int length) {
   std::string cp437;
-  for (int c = column; c < column + length; ++c) cp437 += static_cast<char>(shown.cell(c, row).code);
+  for (int c = column; c < column + length; ++c)
+    cp437 += static_cast<char>(shown.cell(c, row).code);
   return cp437ToUtf8(cp437);
 }
 
