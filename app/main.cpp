@@ -13,15 +13,10 @@
 
 #include "app/command_line.h"
 #include "app/run.h"
+#include "displays/display_headless.h"
+#include "displays/displays.h"
 #include "export/figure_export.h"
-#include "platform/display_headless.h"
 #include "platform/graphics.h"
-#ifdef ROTEVAL_HAVE_TERMINAL
-#include "platform/display_terminal.h"
-#endif
-#ifdef ROTEVAL_HAVE_WINDOW
-#include "platform/display_window.h"
-#endif
 
 namespace {
 
@@ -44,25 +39,17 @@ OpenedDisplay openHeadless(const CommandLine& commandLine) {
 }
 
 OpenedDisplay openTerminal() {
-#ifdef ROTEVAL_HAVE_TERMINAL
   std::string whyNot;
   std::unique_ptr<Display> display = openTerminalDisplay(whyNot);
   if (!display) return {nullptr, "cannot use the terminal display: " + whyNot};
   return {std::move(display), {}};
-#else
-  return {nullptr, "the terminal display is not built into this program"};
-#endif
 }
 
 // The window, or why it cannot open.
 OpenedDisplay openWindow() {
-#ifdef ROTEVAL_HAVE_WINDOW
   OpenedDisplay opened;
   opened.display = openWindowDisplay(opened.whyNot);
   return opened;
-#else
-  return {nullptr, "the window display is not built into this program"};
-#endif
 }
 
 // A graphical session: an X11 or Wayland display to open a window on.
@@ -108,8 +95,12 @@ int runWith(const CommandLine& commandLine) {
     // The primitives are kept for the vector export only: a long sweep draws hundreds of
     // thousands of them.
     setPrimitiveRecording(commandLine.exportDirectory.has_value());
-    if (commandLine.exportDirectory) startFigureExport(*commandLine.exportDirectory);
-    outcome = runOnDisplay(*opened.display);
+    AfterDrawing afterDrawing;
+    if (commandLine.exportDirectory) {
+      startFigureExport(*commandLine.exportDirectory);
+      afterDrawing = exportFinishedDrawing;
+    }
+    outcome = runOnDisplay(*opened.display, afterDrawing);
   }
   for (const std::string& failure : figureExportFailures()) std::cerr << failure << '\n';
   if (!outcome.message.empty()) std::cerr << outcome.message << '\n';

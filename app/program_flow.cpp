@@ -6,7 +6,6 @@
 #include "console/zoom_dialog.h"
 #include "draw/graphics_start.h"
 #include "draw/projection.h"
-#include "export/figure_export.h"
 #include "platform/graphics.h"
 #include "report/report.h"
 #include "torsor/point_sweep.h"
@@ -16,11 +15,11 @@ namespace {
 
 // Draws the torsor typed last, again after each zoom change; true when the user then asks for
 // another torsor, false when the run is over.
-bool drawTorsorUntilDone() {
+bool drawTorsorUntilDone(const AfterDrawing& afterDrawing) {
   for (bool firstDrawing = true;; firstDrawing = false) {
     drawAxes();
     sweepPoints();
-    if (figureExportEnabled) exportFinishedDrawing(firstDrawing);
+    if (afterDrawing) afterDrawing(firstDrawing);
     switch (runEndOfDrawingDialog()) {
       case EndOfDrawingChoice::changeZoom: runZoomDialog(); break;
       case EndOfDrawingChoice::nextTorsor: return true;
@@ -31,10 +30,10 @@ bool drawTorsorUntilDone() {
 
 }  // namespace
 
-int runProgram() {
+int runProgram(const AfterDrawing& afterDrawing) {
   showTitleScreen();
   while (runDataEntryForm()) {
-    if (!drawTorsorUntilDone()) return 0;
+    if (!drawTorsorUntilDone(afterDrawing)) return 0;
     torsorState.zoomFactor = 1.0;
   }
   return 0;

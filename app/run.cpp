@@ -7,12 +7,12 @@
 #include "report/report.h"
 #include "torsor/torsor_state.h"
 
-RunOutcome runOnDisplay(Display& display) {
+RunOutcome runOnDisplay(Display& display, const AfterDrawing& afterDrawing) {
   startMachine(display);
   resetTorsorState();
   RunOutcome outcome{0, {}};
   try {
-    outcome.status = runProgram();
+    outcome.status = runProgram(afterDrawing);
   } catch (const ProgramEnd& end) {
     outcome = RunOutcome{end.status, end.message};
   }

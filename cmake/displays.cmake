@@ -1,26 +1,38 @@
-# Chooses the display backends that can be built here; the headless one always is.
+# The displays, listed by file: the headless one always; the window with SDL2 and the terminal
+# with ncursesw and chafa when the machine has them, else a stand-in that says it is missing.
+set(display_sources displays/display_headless.cpp displays/terminal_keys.cpp)
+set(display_headers displays/displays.h displays/display_headless.h displays/terminal_keys.h
+                    displays/display_terminal.h)
 set(display_libraries "")
-list(FILTER display_sources EXCLUDE REGEX "platform/display_(window|terminal)[a-z_]*\\.cpp$")
 
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
-if(SDL2_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/platform/display_window.cpp)
-  file(GLOB window_sources CONFIGURE_DEPENDS platform/display_window*.cpp)
-  list(APPEND display_sources ${window_sources})
+if(SDL2_FOUND)
+  set(ROTEVAL_WINDOW_BUILT ON)
+  list(APPEND display_sources displays/display_window.cpp displays/display_window_keys.cpp)
+  list(APPEND display_headers displays/display_window.h displays/display_window_keys.h)
   list(APPEND display_libraries PkgConfig::SDL2)
-  add_compile_definitions(ROTEVAL_HAVE_WINDOW=1)
   message(STATUS "roteval: building the window display (SDL2 ${SDL2_VERSION})")
 else()
+  set(ROTEVAL_WINDOW_BUILT OFF)
+  list(APPEND display_sources displays/display_window_absent.cpp)
   message(STATUS "roteval: not building the window display (no SDL2)")
 endif()
 
 pkg_check_modules(NCURSESW IMPORTED_TARGET ncursesw)
 pkg_check_modules(CHAFA IMPORTED_TARGET chafa)
-if(NCURSESW_FOUND AND CHAFA_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/platform/display_terminal.cpp)
-  file(GLOB terminal_sources CONFIGURE_DEPENDS platform/display_terminal*.cpp)
-  list(APPEND display_sources ${terminal_sources})
+if(NCURSESW_FOUND AND CHAFA_FOUND)
+  list(APPEND display_sources displays/display_terminal.cpp displays/display_terminal_guard.cpp
+                              displays/display_terminal_image.cpp)
+  list(APPEND display_headers displays/display_terminal_guard.h displays/display_terminal_image.h)
   list(APPEND display_libraries PkgConfig::NCURSESW PkgConfig::CHAFA)
-  add_compile_definitions(ROTEVAL_HAVE_TERMINAL=1)
   message(STATUS "roteval: building the terminal display (ncursesw ${NCURSESW_VERSION}, chafa ${CHAFA_VERSION})")
 else()
+  list(APPEND display_sources displays/display_terminal_absent.cpp)
   message(STATUS "roteval: not building the terminal display (needs ncursesw and chafa)")
 endif()
+
+roteval_layer(displays
+  SOURCES ${display_sources}
+  HEADERS ${display_headers}
+  DEPENDS platform
+  LIBRARIES ${display_libraries})

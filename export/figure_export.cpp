@@ -2,6 +2,7 @@
 #include "export/figure_export.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <system_error>
 
@@ -15,13 +16,10 @@
 #include "torsor/torsor_math.h"
 #include "torsor/torsor_state.h"
 
-bool figureExportEnabled = false;
-
 namespace {
 
 struct FigureExport {
   std::filesystem::path directory;
-  std::vector<ExportPoint> points;  // of the sweep in progress or just finished
   std::vector<std::string> failures;
 };
 
@@ -63,26 +61,27 @@ void writeScreenPng(const std::filesystem::path& path) {
   if (!writePngFile(path, renderScreen(screen(), false), error)) noteFailure(path, error);
 }
 
+// The points of the sweep just drawn, worked out as the sweep works them out: I = (i × step, 0, 0)
+// for i from −N to N, its moment and the moment's norms.
+std::vector<ExportPoint> sweptPoints() {
+  const TorsorState& t = torsorState;
+  std::vector<ExportPoint> points;
+  for (int i = -t.pointCount; i <= t.pointCount; ++i) {
+    const double x = static_cast<double>(static_cast<std::int64_t>(i) * t.step);
+    const Vec3 moment = transportedMoment({x, 0, 0});
+    points.push_back(ExportPoint{i, x, moment, vectorNorm(moment), roundedNorm(moment)});
+  }
+  return points;
+}
+
 std::string torsorName() { return "KIMVEL" + integerText(torsorState.reportNumber); }
 
 }  // namespace
 
 void startFigureExport(const std::filesystem::path& directory) {
-  figureExport = FigureExport{directory, {}, {}};
-  figureExportEnabled = true;
+  figureExport = FigureExport{directory, {}};
   std::error_code ignored;  // a directory that cannot be made shows in the failures of its files
   std::filesystem::create_directories(directory, ignored);
-}
-
-void stopFigureExport() {
-  figureExportEnabled = false;
-  figureExport.points.clear();
-}
-
-void recordExportPoint() {
-  const TorsorState& t = torsorState;
-  figureExport.points.push_back(
-      ExportPoint{t.pointIndex, t.pointI.x, t.momentI, vectorNorm(t.momentI), t.momentINorm});
 }
 
 void exportFinishedDrawing(bool firstOfTorsor) {
@@ -94,10 +93,10 @@ void exportFinishedDrawing(bool firstOfTorsor) {
   writeTextFile(dir / (drawingName + ".svg"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svg);
   writeScreenPng(dir / (drawingName + ".png"));
   if (firstOfTorsor) {
-    writeTextFile(dir / (name + ".csv"), pointTableCsv(figureExport.points));
-    writeTextFile(dir / (name + ".html"), lessonPage(figureExport.points, svg));
+    const std::vector<ExportPoint> points = sweptPoints();
+    writeTextFile(dir / (name + ".csv"), pointTableCsv(points));
+    writeTextFile(dir / (name + ".html"), lessonPage(points, svg));
   }
-  figureExport.points.clear();  // the next sweep starts a new table
 }
 
 const std::vector<std::string>& figureExportFailures() { return figureExport.failures; }

@@ -143,8 +143,7 @@ int takeKeyCode() {
     return code;
   }
   const int code = display().waitKeyCode();
-  if (code == keyInterrupted) endProgram(130, "roteval: run interrupted", false);
-  if (code < 0 || code > 255) endProgram(2, "roteval: keyboard input ended", false);
+  if (code < 0 || code > 255) endRunWithoutKeys(code);
   return code;
 }
 

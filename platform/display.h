@@ -4,9 +4,14 @@
 
 #include "platform/screen.h"
 
-// waitKeyCode's answers besides a key code 0..255.
+// waitKeyCode's answers besides a key code 0..255: why no key will come. A display only reports
+// them; endRunWithoutKeys (platform/program_end.h) decides how the run ends.
 inline constexpr int keyInputEnded = -1;   // no more keys will come (end of a key script, EOF)
 inline constexpr int keyInterrupted = -2;  // the user closed the window or pressed Ctrl+C
+// A signal whose default action ends the process reached the display: -(256 + its number).
+constexpr int keySignalled(int signalNumber) { return -(256 + signalNumber); }
+constexpr bool isKeySignalled(int code) { return code <= -256 - 1; }
+constexpr int signalOfKey(int code) { return -code - 256; }
 
 class Display {
  public:
@@ -14,8 +19,9 @@ class Display {
   // Shows the screen. `programWaits` is true when the program is about to wait for a key or for
   // a typed line (a snapshot point), false for intermediate updates such as the echo of a key.
   virtual void present(const Screen& screen, bool programWaits) = 0;
-  // Blocks until the next key code comes and returns it (0..255), or keyInputEnded, or
-  // keyInterrupted. A key without a character comes as two codes: 0, then its scan code.
+  // Blocks until the next key code comes and returns it (0..255), or keyInputEnded,
+  // keyInterrupted or keySignalled(n). A key without a character comes as two codes: 0, then its
+  // scan code. It never ends the run itself.
   virtual int waitKeyCode() = 0;
   // The run is over; shows the last screen (the last snapshot) before the display is closed.
   virtual void finish(const Screen& screen) = 0;

@@ -1,7 +1,10 @@
 // Ending the run from deep inside: the message on screen when asked, then unwinding to main.
 #include "platform/program_end.h"
 
+#include <string>
+
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 
@@ -14,4 +17,14 @@ void endProgram(int status, std::string_view message, bool showOnScreen) {
     writeText("\r\n");
   }
   throw ProgramEnd{status, std::string(message)};
+}
+
+void endRunWithoutKeys(int code) {
+  if (code == keyInterrupted) endProgram(130, "roteval: run interrupted", false);
+  if (isKeySignalled(code)) {
+    const int signalNumber = signalOfKey(code);
+    endProgram(128 + signalNumber, "roteval: terminated by signal " + std::to_string(signalNumber),
+               false);
+  }
+  endProgram(2, "roteval: keyboard input ended", false);
 }

@@ -14,3 +14,7 @@ struct ProgramEnd {
 // Ends the run with `status`. When `showOnScreen`, the message is first written on the text
 // screen (graphics mode is left for it), so that the last snapshot and the window show it.
 [[noreturn]] void endProgram(int status, std::string_view message, bool showOnScreen);
+
+// The one place where a display's answer that no key will come (keyInputEnded, keyInterrupted,
+// keySignalled) becomes the end of the run: its exit status and its line.
+[[noreturn]] void endRunWithoutKeys(int code);

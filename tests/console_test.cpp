@@ -18,7 +18,7 @@ class ScriptedDisplay : public Display {
  public:
   std::string keys;
   std::size_t next = 0;
-  bool interruptAtEnd = false;
+  int answerAtEnd = keyInputEnded;  // what the display reports once the keys have run out
   std::vector<Screen> waits;
   int updates = 0;
 
@@ -31,7 +31,7 @@ class ScriptedDisplay : public Display {
   }
   int waitKeyCode() override {
     if (next < keys.size()) return static_cast<unsigned char>(keys[next++]);
-    return interruptAtEnd ? keyInterrupted : keyInputEnded;
+    return answerAtEnd;
   }
   void finish(const Screen&) override {}
 };
@@ -150,16 +150,19 @@ TEST_F(ConsoleTest, KeysComeAsCodesAndWaitingConsumesNothing) {
   EXPECT_EQ(display_.waits.size(), 3u);  // every wait shows the screen once
 }
 
-TEST_F(ConsoleTest, EndsTheRunWhenTheKeysRunOutOrTheUserInterrupts) {
+// Displays only report why no key comes; the status and the line are decided in one place.
+TEST_F(ConsoleTest, EndsTheRunWhenTheKeysRunOutOrTheUserInterruptsOrASignalComes) {
   const struct {
-    bool interrupted;
+    int answer;
     int status;
     std::string message;
-  } cases[] = {{false, 2, "roteval: keyboard input ended"},
-               {true, 130, "roteval: run interrupted"}};
+  } cases[] = {{keyInputEnded, 2, "roteval: keyboard input ended"},
+               {keyInterrupted, 130, "roteval: run interrupted"},
+               {keySignalled(15), 143, "roteval: terminated by signal 15"},
+               {keySignalled(1), 129, "roteval: terminated by signal 1"}};
   for (const auto& c : cases) {
     SetUp();
-    display_.interruptAtEnd = c.interrupted;
+    display_.answerAtEnd = c.answer;
     type("1");
     try {
       readInteger();

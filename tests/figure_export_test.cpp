@@ -57,19 +57,15 @@ std::string trimmed(const std::string& text) {
                                     : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-class FigureExportTest : public ::testing::Test {
- protected:
-  void TearDown() override { stopFigureExport(); }
-};
-
-TEST_F(FigureExportTest, EveryDrawingHasItsFiguresAndEveryTorsorOneTableAndOnePage) {
+TEST(FigureExport, EveryDrawingHasItsFiguresAndEveryTorsorOneTableAndOnePage) {
   const auto dir = freshTestDirectory();
   startFigureExport(dir / "lesson");
   // The first torsor is drawn, then redrawn one step larger; the second (a couple: Zs = 0)
   // is drawn once.
   const std::string zoomOnce = " O+\x1b";
   const std::string secondTorsor = " NO0\r0\r0\r0\r30\r1\r5\rNN";
-  const ProgramRun run = runProgramWithKeys(firstTorsor + zoomOnce + secondTorsor + endOfRun, dir);
+  const ProgramRun run = runProgramWithKeys(firstTorsor + zoomOnce + secondTorsor + endOfRun, dir,
+                                            exportFinishedDrawing);
   ASSERT_EQ(run.status, 0) << run.message;
   EXPECT_TRUE(figureExportFailures().empty());
   EXPECT_EQ(fileNames(dir / "lesson"),
@@ -95,10 +91,10 @@ TEST_F(FigureExportTest, EveryDrawingHasItsFiguresAndEveryTorsorOneTableAndOnePa
   EXPECT_EQ(lines(fileBytes(dir / "lesson" / "KIMVEL1.csv")).size(), 1u + 3u);
 }
 
-TEST_F(FigureExportTest, TheTableHoldsEveryPointInFullAndTheReportsRoundedNorms) {
+TEST(FigureExport, TheTableHoldsEveryPointInFullAndTheReportsRoundedNorms) {
   const auto dir = freshTestDirectory();
   startFigureExport(dir);
-  const ProgramRun run = runProgramWithKeys(firstTorsor + endOfRun, dir);
+  const ProgramRun run = runProgramWithKeys(firstTorsor + endOfRun, dir, exportFinishedDrawing);
   ASSERT_EQ(run.status, 0) << run.message;
 
   const std::vector<std::string> csv = lines(fileBytes(dir / "KIMVEL0.csv"));
@@ -122,11 +118,11 @@ TEST_F(FigureExportTest, TheTableHoldsEveryPointInFullAndTheReportsRoundedNorms)
   }
 }
 
-TEST_F(FigureExportTest, FilesThatCannotBeWrittenEndNothingAndLeaveTheReportAlone) {
+TEST(FigureExport, FilesThatCannotBeWrittenEndNothingAndLeaveTheReportAlone) {
   const auto dir = freshTestDirectory();
   { std::ofstream(dir / "taken") << "a file, not a directory"; }
   startFigureExport(dir / "taken");
-  const ProgramRun run = runProgramWithKeys(firstTorsor + endOfRun, dir);
+  const ProgramRun run = runProgramWithKeys(firstTorsor + endOfRun, dir, exportFinishedDrawing);
   EXPECT_EQ(run.status, 0) << run.message;
   EXPECT_EQ(fileBytes(dir / "KIMVEL0.TXT"),
             fileBytes(std::filesystem::path(ROTEVAL_SOURCE_DIR) / "tests/golden/KIMVEL0.TXT"));
@@ -144,7 +140,7 @@ TEST_F(FigureExportTest, FilesThatCannotBeWrittenEndNothingAndLeaveTheReportAlon
   EXPECT_EQ(fileNames(dir), (std::set<std::string>{"KIMVEL0.TXT", "taken"}));
 }
 
-TEST_F(FigureExportTest, ARunWithoutTheExportWritesOnlyItsReport) {
+TEST(FigureExport, ARunWithoutTheExportWritesOnlyItsReport) {
   const auto dir = freshTestDirectory();
   const ProgramRun run = runProgramWithKeys(firstTorsor + endOfRun, dir);
   ASSERT_EQ(run.status, 0) << run.message;

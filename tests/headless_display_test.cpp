@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_headless.h"
+#include "displays/display_headless.h"
 #include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;

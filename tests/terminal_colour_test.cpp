@@ -1,7 +1,7 @@
 // The VGA colours as the terminal display asks a terminal for them.
 #include <gtest/gtest.h>
 
-#include "platform/display_terminal.h"
+#include "displays/display_terminal.h"
 
 namespace {
 

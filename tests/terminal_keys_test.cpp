@@ -1,5 +1,5 @@
 // The terminal key decoder: bytes as a terminal sends them in, the PC's key codes out.
-#include "platform/terminal_keys.h"
+#include "displays/terminal_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,6 @@
 // the pixels shown for a text and a graphics screen, and the end of a run when the window closes.
 #include <gtest/gtest.h>
 
-#if ROTEVAL_HAVE_WINDOW
-
 #include <SDL.h>
 #include <stdlib.h>
 
@@ -12,10 +10,10 @@
 #include <vector>
 
 #include "app/run.h"
-#include "platform/display_window.h"
-#include "platform/display_window_keys.h"
+#include "displays/display_window.h"
+#include "displays/display_window_keys.h"
+#include "displays/displays.h"
 #include "platform/palette.h"
-#include "platform/program_end.h"
 
 namespace {
 
@@ -158,15 +156,10 @@ TEST_F(WindowDisplayTest, KeysComeOnceAndInOrder) {
   }
 }
 
-TEST_F(WindowDisplayTest, CtrlCEndsTheWaitWith130) {
+// The display only reports the interruption; the run's end is decided by the program.
+TEST_F(WindowDisplayTest, CtrlCIsReportedAsAnInterruption) {
   push(keyDownEvent(SDLK_c, KMOD_LCTRL));
-  try {
-    display_->waitKeyCode();
-    FAIL() << "the wait went on after Ctrl+C";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 130);
-    EXPECT_EQ(end.message, "roteval: run interrupted");
-  }
+  EXPECT_EQ(display_->waitKeyCode(), keyInterrupted);
 }
 
 // SDL_QUIT: the window closed, or SIGINT in the launching terminal.
@@ -225,9 +218,3 @@ TEST_F(WindowDisplayTest, ShowsBothModesScaledAndCentred) {
 }
 
 }  // namespace
-
-#else
-
-TEST(WindowDisplay, NotBuilt) { GTEST_SKIP() << "this build has no window display (no SDL2)"; }
-
-#endif

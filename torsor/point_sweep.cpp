@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "draw/arrow.h"
-#include "export/figure_export.h"
 #include "platform/graphics.h"
 #include "report/report.h"
 #include "torsor/torsor_math.h"
@@ -62,7 +61,6 @@ void sweepPoints() {
 void processPoint() {
   TorsorState& s = torsorState;
   transportMoment();
-  if (figureExportEnabled) recordExportPoint();
   drawTorsorAtOrigin();
   if (s.reportEnabled) writeReportResultantCell();
   setcolor(4);

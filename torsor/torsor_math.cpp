@@ -53,18 +53,29 @@ double suggestedStep() {
   return std::fabs(rounded(larger / 4));
 }
 
+namespace {
+
+// The lever arm from `point` to O, centimetres turned into metres.
+Vec3 leverArmToOrigin(const Vec3& point) {
+  const Vec3& o = torsorState.origin;
+  return {(o.x - point.x) / 100, (o.y - point.y) / 100, (o.z - point.z) / 100};
+}
+
+// MI = Mo + IO × Ro, component by component.
+Vec3 momentWithLeverArm(const Vec3& d) {
+  const Vec3& r = torsorState.resultant;
+  const Vec3& m = torsorState.momentO;
+  return {m.x + (d.y * r.z - r.y * d.z), m.y + (d.z * r.x - r.z * d.x),
+          m.z + (d.x * r.y - r.x * d.y)};
+}
+
+}  // namespace
+
 void transportMoment() {
   TorsorState& t = torsorState;
-  Vec3& d = t.offsetIO;
-  const Vec3& r = t.resultant;
-  const Vec3& m = t.momentO;
-  // The lever arm from I to O, centimetres turned into metres.
-  d.x = (t.origin.x - t.pointI.x) / 100;
-  d.y = (t.origin.y - t.pointI.y) / 100;
-  d.z = (t.origin.z - t.pointI.z) / 100;
-  // MI = Mo + IO × Ro, component by component.
-  t.momentI.x = m.x + (d.y * r.z - r.y * d.z);
-  t.momentI.y = m.y + (d.z * r.x - r.z * d.x);
-  t.momentI.z = m.z + (d.x * r.y - r.x * d.y);
+  t.offsetIO = leverArmToOrigin(t.pointI);
+  t.momentI = momentWithLeverArm(t.offsetIO);
   t.momentINorm = roundedNorm(t.momentI);
 }
+
+Vec3 transportedMoment(const Vec3& point) { return momentWithLeverArm(leverArmToOrigin(point)); }

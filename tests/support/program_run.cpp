@@ -48,13 +48,14 @@ class RecordingDisplay : public Display {
 
 }  // namespace
 
-ProgramRun runProgramWithKeys(std::string_view keys, const std::filesystem::path& workDir) {
+ProgramRun runProgramWithKeys(std::string_view keys, const std::filesystem::path& workDir,
+                              const AfterDrawing& afterDrawing) {
   std::filesystem::create_directories(workDir);
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(workDir);
   ProgramRun run;
   RecordingDisplay recorder(keys, run);
-  const RunOutcome outcome = runOnDisplay(recorder);
+  const RunOutcome outcome = runOnDisplay(recorder, afterDrawing);
   std::filesystem::current_path(previous);
   run.status = outcome.status;
   run.message = outcome.message;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program_flow.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 
@@ -24,9 +25,11 @@ struct ProgramRun {
 };
 
 // Runs the whole program with `keys` as the key codes (each byte one code), in `workDir`
-// (made when missing; the current directory is restored afterwards). When the keys run out the
-// run ends as the binary's does, with status 2.
-ProgramRun runProgramWithKeys(std::string_view keys, const std::filesystem::path& workDir);
+// (made when missing; the current directory is restored afterwards), `afterDrawing` told of each
+// drawing as the binary's export is. When the keys run out the run ends as the binary's does,
+// with status 2.
+ProgramRun runProgramWithKeys(std::string_view keys, const std::filesystem::path& workDir,
+                              const AfterDrawing& afterDrawing = {});
 
 // For tests of one screen or operation: powers on the machine with `keys` as the key codes
 // (each byte one code) and a fresh torsor state. When the keys run out, the waiting operation

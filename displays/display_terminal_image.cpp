@@ -1,6 +1,6 @@
 // The graphics screen as an image in a terminal, through chafa: kitty or sixel graphics where
 // the terminal has them, else a mosaic of Unicode symbols in colour.
-#include "platform/display_terminal_image.h"
+#include "displays/display_terminal_image.h"
 
 #include <chafa.h>
 

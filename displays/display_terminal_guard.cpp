@@ -1,7 +1,7 @@
 // Gives the terminal back as it was found on every way out, signals and crashes included.
 // What the signal handlers touch is plain static data, and they call only async-signal-safe
 // functions (write, tcsetattr, sigaction, raise).
-#include "platform/display_terminal_guard.h"
+#include "displays/display_terminal_guard.h"
 
 #include <fcntl.h>
 #include <termios.h>

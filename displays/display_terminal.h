@@ -2,15 +2,10 @@
 #pragma once
 
 #include <array>
-#include <memory>
-#include <string>
+#include <cstddef>
 
-#include "platform/display.h"
-
-// Opens the display on the controlling terminal (standard input and output), or gives nullptr
-// and says why in `whyNot` when they are not terminals or the terminal cannot be used. Only
-// one may be open at a time; closing it leaves the terminal as it was found.
-std::unique_ptr<Display> openTerminalDisplay(std::string& whyNot);
+// Opened through openTerminalDisplay (displays/displays.h); what is declared here is its colour
+// rule, for the tests.
 
 // How a terminal shows one of the 16 VGA colours.
 struct TerminalColour {

@@ -9,7 +9,7 @@
 //   until a key is pressed, since a desktop user never sees standard error.
 // Does not implement: a blinking cursor (the display sleeps between keys), other windows,
 //   input methods' composition (only committed text counts), the mouse.
-#include "platform/display_window.h"
+#include "displays/display_window.h"
 
 #include <SDL.h>
 
@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <deque>
 
-#include "platform/display_window_keys.h"
-#include "platform/program_end.h"
+#include "displays/display_window_keys.h"
+#include "displays/displays.h"
 #include "platform/screen_image.h"
 
 namespace {
@@ -101,10 +101,7 @@ int WindowDisplay::waitKeyCode() {
   }
   const int code = keys_.front();
   keys_.pop_front();
-  if (code == keyInterrupted) {
-    interrupted_ = true;
-    endProgram(130, "roteval: run interrupted", false);
-  }
+  if (code == keyInterrupted) interrupted_ = true;
   return code;
 }
 

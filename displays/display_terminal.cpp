@@ -12,7 +12,7 @@
 //   SIGTERM, SIGHUP, SIGINT or a crash signal (see display_terminal_guard.h).
 // Does not implement: the PC's blinking (blink shows as the terminal's blink attribute, if
 // any); mouse input; more than one display at a time.
-#include "platform/display_terminal.h"
+#include "displays/display_terminal.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -29,11 +29,11 @@
 #include <string>
 #include <vector>
 
+#include "displays/display_terminal_guard.h"
+#include "displays/display_terminal_image.h"
+#include "displays/displays.h"
+#include "displays/terminal_keys.h"
 #include "platform/cp437.h"
-#include "platform/display_terminal_guard.h"
-#include "platform/display_terminal_image.h"
-#include "platform/program_end.h"
-#include "platform/terminal_keys.h"
 
 // ncurses last: its macros (such as `erase`, `clear`, `move`) are kept away from the others.
 #include <ncurses.h>
@@ -275,12 +275,10 @@ int TerminalDisplay::waitKeyCode() {
     if (!keys.empty()) {
       const int code = keys.front();
       keys.pop_front();
-      if (code == keyInterrupted) endProgram(130, "roteval: run interrupted", false);
       return code;
     }
     if (const int signalNumber = terminalEndingSignal(); signalNumber != 0) {
-      endProgram(128 + signalNumber,
-                 "roteval: terminated by signal " + std::to_string(signalNumber), false);
+      return keySignalled(signalNumber);
     }
     if (takeTerminalResize()) {
       takeResize();

@@ -1,14 +1,8 @@
 // The window display: one SDL2 window that shows both screen modes, scaled by a whole factor.
 #pragma once
 
-#include <memory>
-#include <string>
-
-#include "platform/display.h"
-
-// Opens the window titled "ROTEVAL", or gives nullptr and says why in `whyNot` when SDL cannot
-// start its video or make the window. Only one may be open at a time; closing it ends SDL.
-std::unique_ptr<Display> openWindowDisplay(std::string& whyNot);
+// Opened through openWindowDisplay (displays/displays.h); what is declared here is its placing
+// rule, for the tests.
 
 // Where a screen image of contentWidth × contentHeight pixels stands in the window's output.
 struct WindowPlace {

@@ -1,5 +1,5 @@
 // Turns the bytes a terminal sends for key presses into the PC's key codes.
-#include "platform/terminal_keys.h"
+#include "displays/terminal_keys.h"
 
 #include <charconv>
 

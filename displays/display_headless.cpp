@@ -1,5 +1,5 @@
 // The headless display: keys from a file or standard input, screens to snapshot files.
-#include "platform/display_headless.h"
+#include "displays/display_headless.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // SDL events to the old PC's key codes, full screen toggles and redraws.
-#include "platform/display_window_keys.h"
+#include "displays/display_window_keys.h"
 
 #include <SDL.h>
 
