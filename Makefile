@@ -52,19 +52,18 @@ bench:
 	@tools/install-deps.sh bench
 	bench/run_benchmarks.sh
 
-# The program, its manual page, desktop entry and icon under $(DESTDIR)$(PREFIX).
+# The program (stripped), its manual page, desktop entry, icon, metainfo and documents under
+# $(DESTDIR)$(PREFIX), as cmake/install.cmake lists them.
 install: build
-	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1 \
-	  $(DESTDIR)$(PREFIX)/share/applications $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps
-	install -m 755 $(BUILD)/roteval $(DESTDIR)$(PREFIX)/bin/roteval
-	install -m 644 docs/roteval.1 $(DESTDIR)$(PREFIX)/share/man/man1/roteval.1
-	install -m 644 data/roteval.desktop $(DESTDIR)$(PREFIX)/share/applications/roteval.desktop
-	install -m 644 data/roteval.svg $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/roteval.svg
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
-uninstall:
-	rm -f $(DESTDIR)$(PREFIX)/bin/roteval $(DESTDIR)$(PREFIX)/share/man/man1/roteval.1 \
-	  $(DESTDIR)$(PREFIX)/share/applications/roteval.desktop \
-	  $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/roteval.svg
+# Removes what `make install` puts there: the same install into a scratch directory gives the list.
+uninstall: build
+	@stage=$$(mktemp -d) && trap 'rm -rf "$$stage"' EXIT && \
+	  DESTDIR="$$stage" cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null && \
+	  cd "$$stage" && find . ! -type d | sed 's|^\.||' | while read -r file; do \
+	    rm -fv "$(DESTDIR)$$file"; \
+	  done
 
 # Regenerates the committed font tables from the Debian font packages (hershey-fonts-data,
 # xfonts-terminus); the normal build does not need them.
