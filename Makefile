@@ -5,8 +5,8 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all build run test test-plain test-sanitize deps test-deps install uninstall clean fonts \
-        fuzz-smoke fuzz bench format format-check
+.PHONY: all build run test test-plain test-sanitize test-package deps test-deps install uninstall \
+        deb dist clean fonts fuzz-smoke fuzz bench format format-check
 
 all: build
 
@@ -23,7 +23,7 @@ build: deps
 run: build
 	./$(BUILD)/roteval
 
-test: test-deps format-check test-plain test-sanitize fuzz-smoke
+test: test-deps format-check test-plain test-sanitize test-package fuzz-smoke
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -32,6 +32,13 @@ test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROTEVAL_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The Debian package and the source tarball, each built from a copy of the tree (status 77: skipped).
+test-package: test-deps
+	@for script in tests/package/*.sh; do \
+	  status=0; JOBS=$(JOBS) bash $$script || status=$$?; \
+	  [ $$status -eq 0 ] || [ $$status -eq 77 ] || exit 1; \
+	done
 
 # One formatting for every C++ source (clang-format of Debian 12); make test fails on a difference.
 format:
@@ -65,10 +72,20 @@ uninstall: build
 	    rm -fv "$(DESTDIR)$$file"; \
 	  done
 
+# The Debian package roteval_<version>_<arch>.deb and its -dbgsym, built in a temporary copy of
+# the tree (build/ is left alone), into build-deb/.
+deb:
+	@tools/install-deps.sh deb
+	JOBS=$(JOBS) tools/build-deb.sh build-deb
+
+# The source tarball roteval-<version>.tar.gz, into build-dist/.
+dist:
+	tools/make-dist.sh build-dist
+
 # Regenerates the committed font tables from the Debian font packages (hershey-fonts-data,
 # xfonts-terminus); the normal build does not need them.
 fonts:
 	python3 tools/generate_fonts.py
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench build-deb build-dist
