@@ -33,10 +33,10 @@ test-sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The Debian package and the source tarball, each built from a copy of the tree (status 77: skipped).
+# make install and uninstall, the Debian package and the source tarball (status 77: skipped).
 test-package: test-deps
 	@for script in tests/package/*.sh; do \
-	  status=0; JOBS=$(JOBS) bash $$script || status=$$?; \
+	  status=0; BUILD=$(BUILD) JOBS=$(JOBS) bash $$script || status=$$?; \
 	  [ $$status -eq 0 ] || [ $$status -eq 77 ] || exit 1; \
 	done
 

@@ -34,15 +34,22 @@ version=$(sed -n 's/^project(roteval VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
 
-# The build happens in a copy: the work tree (its build/ included) gains and changes nothing.
-touch "$work/before-build"
+# The build happens in a copy: build/ stays as it was, and no debhelper output lands in the tree
+# or, as dpkg-buildpackage puts its results, beside it.
+build_state() { find build -printf '%P %T@\n' 2>/dev/null | sort; }
+beside_state() { find .. -maxdepth 1 -name 'roteval[_-]*' -printf '%P %T@\n' | sort; }
+build_before=$(build_state)
+beside_before=$(beside_state)
 JOBS=${JOBS:-2} tools/build-deb.sh "$work/out" >"$work/build.log" 2>&1 || {
   tail -n 40 "$work/build.log" >&2
   echo "FAIL: make deb failed" >&2
   exit 1
 }
-changed=$(find . -path ./.git -prune -o -newer "$work/before-build" -print | head -n 5)
-[ -z "$changed" ] || fail "building the package changed the work tree: $changed"
+[ "$(build_state)" = "$build_before" ] || fail "building the package changed build/"
+[ "$(beside_state)" = "$beside_before" ] || fail "building the package wrote beside the tree"
+for output in debian/files debian/.debhelper debian/roteval debian/debhelper-build-stamp obj-*; do
+  [ ! -e "$output" ] || fail "building the package left $output in the tree"
+done
 
 deb=$work/out/roteval_${version}_${arch}.deb
 dbgsym=$work/out/roteval-dbgsym_${version}_${arch}.deb
