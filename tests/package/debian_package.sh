@@ -131,10 +131,12 @@ root=$work/root
 admin=$work/admin
 mkdir -p "$root" "$admin/info" "$admin/updates" "$admin/triggers"
 touch "$admin/status"
+# --path-include undoes any path-exclude of the machine's dpkg configuration (minimal images
+# leave out manual pages and documents), which would make the scratch install differ.
 scratch_dpkg() {
   local run=()
   [ "$(id -u)" -eq 0 ] || run=(fakeroot)
-  "${run[@]}" dpkg --admindir="$admin" --instdir="$root" --force-depends "$@"
+  "${run[@]}" dpkg --admindir="$admin" --instdir="$root" --force-depends --path-include='*' "$@"
 }
 scratch_dpkg --install "$deb" >"$work/install.log" 2>&1 || fail "dpkg --install: $(cat "$work/install.log")"
 [ "$(dpkg-query --admindir="$admin" -W -f '${Status}' roteval 2>/dev/null)" = "install ok installed" ] ||
