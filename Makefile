@@ -5,8 +5,8 @@ PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all build run test test-plain test-sanitize deps test-deps install uninstall clean fonts \
-        fuzz-smoke fuzz bench format format-check
+.PHONY: all build run test test-plain test-sanitize test-package deps test-deps install uninstall \
+        deb dist clean fonts fuzz-smoke fuzz bench format format-check
 
 all: build
 
@@ -23,7 +23,7 @@ build: deps
 run: build
 	./$(BUILD)/roteval
 
-test: test-deps format-check test-plain test-sanitize fuzz-smoke
+test: test-deps format-check test-plain test-sanitize test-package fuzz-smoke
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -32,6 +32,13 @@ test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROTEVAL_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# make install and uninstall, the Debian package and the source tarball (status 77: skipped).
+test-package: test-deps
+	@for script in tests/package/*.sh; do \
+	  status=0; BUILD=$(BUILD) JOBS=$(JOBS) bash $$script || status=$$?; \
+	  [ $$status -eq 0 ] || [ $$status -eq 77 ] || exit 1; \
+	done
 
 # One formatting for every C++ source (clang-format of Debian 12); make test fails on a difference.
 format:
@@ -52,19 +59,28 @@ bench:
 	@tools/install-deps.sh bench
 	bench/run_benchmarks.sh
 
-# The program, its manual page, desktop entry and icon under $(DESTDIR)$(PREFIX).
+# The program (stripped), its manual page, desktop entry, icon, metainfo and documents under
+# $(DESTDIR)$(PREFIX), as cmake/install.cmake lists them.
 install: build
-	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1 \
-	  $(DESTDIR)$(PREFIX)/share/applications $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps
-	install -m 755 $(BUILD)/roteval $(DESTDIR)$(PREFIX)/bin/roteval
-	install -m 644 docs/roteval.1 $(DESTDIR)$(PREFIX)/share/man/man1/roteval.1
-	install -m 644 data/roteval.desktop $(DESTDIR)$(PREFIX)/share/applications/roteval.desktop
-	install -m 644 data/roteval.svg $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/roteval.svg
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
-uninstall:
-	rm -f $(DESTDIR)$(PREFIX)/bin/roteval $(DESTDIR)$(PREFIX)/share/man/man1/roteval.1 \
-	  $(DESTDIR)$(PREFIX)/share/applications/roteval.desktop \
-	  $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/roteval.svg
+# Removes what `make install` puts there: the same install into a scratch directory gives the list.
+uninstall: build
+	@stage=$$(mktemp -d) && trap 'rm -rf "$$stage"' EXIT && \
+	  DESTDIR="$$stage" cmake --install $(BUILD) --prefix "$(PREFIX)" >/dev/null && \
+	  cd "$$stage" && find . ! -type d | sed 's|^\.||' | while read -r file; do \
+	    rm -fv "$(DESTDIR)$$file"; \
+	  done
+
+# The Debian package roteval_<version>_<arch>.deb and its -dbgsym, built in a temporary copy of
+# the tree (build/ is left alone), into build-deb/.
+deb:
+	@tools/install-deps.sh deb
+	JOBS=$(JOBS) tools/build-deb.sh build-deb
+
+# The source tarball roteval-<version>.tar.gz, into build-dist/.
+dist:
+	tools/make-dist.sh build-dist
 
 # Regenerates the committed font tables from the Debian font packages (hershey-fonts-data,
 # xfonts-terminus); the normal build does not need them.
@@ -72,4 +88,4 @@ fonts:
 	python3 tools/generate_fonts.py
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench build-deb build-dist

@@ -5,14 +5,17 @@
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libgtest-dev libpng-dev libsdl2-dev libncurses-dev libchafa-dev)
-test_packages=(clang-format-14 tmux xvfb xdotool python3 chromium poppler-utils clang libclang-rt-dev)
+deb_packages=(build-essential debhelper dpkg-dev)
+test_packages=(clang-format-14 tmux xvfb xdotool python3 chromium poppler-utils clang libclang-rt-dev
+               "${deb_packages[@]}" lintian appstream desktop-file-utils mandoc man-db fakeroot)
 bench_packages=(libbenchmark-dev libcairo2-dev time tmux xvfb)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
+  deb) wanted=("${build_packages[@]}" "${deb_packages[@]}") ;;
   test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
   bench) wanted=("${build_packages[@]}" "${bench_packages[@]}") ;;
-  *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build|deb|test|bench]" >&2; exit 2 ;;
 esac
 
 missing=()
