@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr std::size_t bufferSize = 256 * 1024;
+
 std::string systemReason() { return std::generic_category().message(errno); }
 
 }  // namespace
@@ -26,7 +28,9 @@ std::string moveIntoPlace(const std::filesystem::path& partial, const std::files
 }
 
 ExportFile::ExportFile(std::filesystem::path path)
-    : path_(std::move(path)), partial_(partialPathOf(path_)) {
+    : path_(std::move(path)), partial_(partialPathOf(path_)), buffer_(bufferSize) {
+  // A large buffer: a table of 65,535 rows goes out in a few hundred writes, not thousands.
+  out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
   out_.open(partial_, std::ios::binary | std::ios::trunc);
   if (!out_) openFailure_ = systemReason();
 }

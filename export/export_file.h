@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 // "<path>.part", where a file of the export is made.
 std::filesystem::path partialPathOf(const std::filesystem::path& path);
@@ -27,6 +28,7 @@ class ExportFile {
  private:
   std::filesystem::path path_;
   std::filesystem::path partial_;
+  std::vector<char> buffer_;
   std::ofstream out_;
   std::string openFailure_;
   bool finished_ = false;

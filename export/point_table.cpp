@@ -23,6 +23,18 @@ void appendShortest(std::string& row, double v) {
   row.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), v).ptr);
 }
 
+// A whole number as the report writes it: its digits, straight, while it fits in 64 bits.
+void appendRoundedNorm(std::string& row, double v) {
+  if (v >= 0 && v < 1e18) {
+    std::array<char, 24> text{};
+    row.append(
+        text.data(),
+        std::to_chars(text.data(), text.data() + text.size(), static_cast<long long>(v)).ptr);
+  } else {
+    appendFixedText(row, v, 1, 0);
+  }
+}
+
 }  // namespace
 
 // Each row is formatted into one reused buffer, then written: no allocation per cell.
@@ -39,7 +51,7 @@ void writePointTableCsv(std::ostream& out) {
       appendShortest(row, v);
     }
     row += ',';
-    appendFixedText(row, p.roundedNorm, 1, 0);
+    appendRoundedNorm(row, p.roundedNorm);
     row += "\r\n";
     out.write(row.data(), static_cast<std::streamsize>(row.size()));
   }
