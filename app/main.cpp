@@ -16,6 +16,7 @@
 #include "displays/display_headless.h"
 #include "displays/displays.h"
 #include "export/figure_export.h"
+#include "export/figure_view.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -92,9 +93,10 @@ int runWith(const CommandLine& commandLine) {
       std::cerr << "roteval: " << opened.whyNot << '\n';
       return 1;
     }
-    // The primitives are kept for the vector export only: a long sweep draws hundreds of
-    // thousands of them.
+    // The primitives are kept for the vector export only, and of those only what can still
+    // show: a long sweep draws hundreds of thousands of them, nearly all far off the view.
     setPrimitiveRecording(commandLine.exportDirectory.has_value());
+    setPrimitiveFilter(primitiveCanShow);
     AfterDrawing afterDrawing;
     if (commandLine.exportDirectory) {
       startFigureExport(*commandLine.exportDirectory);

@@ -36,6 +36,8 @@ peak_kb=$(cat "$work/largest.rss")
 verdict=$([[ $peak_kb -lt 16384 ]] && echo met || echo MISSED)
 echo "peak resident set: $peak_kb kB (goal under 16384 kB: $verdict)"
 
+"$source_dir/bench/export_bench.sh" "$binary"
+
 # cpu_ticks PID: user + system time of the process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 

@@ -1,19 +1,17 @@
-// The export's state and its files: what the sweep kept, where it goes, what failed.
+// The export's state and its files: where they go, what failed.
 #include "export/figure_export.h"
 
-#include <cerrno>
-#include <cstdint>
-#include <fstream>
-#include <system_error>
+#include <functional>
 
+#include "export/export_file.h"
+#include "export/figure_png.h"
 #include "export/figure_svg.h"
 #include "export/lesson_page.h"
 #include "export/point_table.h"
+#include "export/point_workbook.h"
 #include "platform/graphics.h"
 #include "platform/number_text.h"
-#include "platform/png_file.h"
-#include "platform/screen_image.h"
-#include "torsor/torsor_math.h"
+#include "platform/screen.h"
 #include "torsor/torsor_state.h"
 
 namespace {
@@ -26,52 +24,16 @@ struct FigureExport {
 FigureExport figureExport;
 
 void noteFailure(const std::filesystem::path& path, const std::string& reason) {
+  if (reason.empty()) return;
   figureExport.failures.push_back("roteval: export: cannot write " + path.string() + ": " + reason);
 }
 
-std::string systemReason() { return std::generic_category().message(errno); }
-
-// Writes the whole text under a temporary name and renames it over `path`, so that a failed
-// write never leaves a cut file in place of a good one.
-void writeTextFile(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::path partial = path;
-  partial += ".part";
-  std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    noteFailure(path, systemReason());
-    return;
-  }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  std::error_code error;
-  if (!out) {
-    noteFailure(path, systemReason());
-    std::filesystem::remove(partial, error);
-    return;
-  }
-  std::filesystem::rename(partial, path, error);
-  if (error) {
-    noteFailure(path, error.message());
-    std::filesystem::remove(partial, error);
-  }
-}
-
-void writeScreenPng(const std::filesystem::path& path) {
-  std::string error;
-  if (!writePngFile(path, renderScreen(screen(), false), error)) noteFailure(path, error);
-}
-
-// The points of the sweep just drawn, worked out as the sweep works them out: I = (i × step, 0, 0)
-// for i from −N to N, its moment and the moment's norms.
-std::vector<ExportPoint> sweptPoints() {
-  const TorsorState& t = torsorState;
-  std::vector<ExportPoint> points;
-  for (int i = -t.pointCount; i <= t.pointCount; ++i) {
-    const double x = static_cast<double>(static_cast<std::int64_t>(i) * t.step);
-    const Vec3 moment = transportedMoment({x, 0, 0});
-    points.push_back(ExportPoint{i, x, moment, vectorNorm(moment), roundedNorm(moment)});
-  }
-  return points;
+// Streams `write`'s text into the file at `path`.
+void writeTextFile(const std::filesystem::path& path,
+                   const std::function<void(std::ostream&)>& write) {
+  ExportFile file(path);
+  write(file.out());
+  noteFailure(path, file.finish());
 }
 
 std::string torsorName() { return "KIMVEL" + integerText(torsorState.reportNumber); }
@@ -86,17 +48,26 @@ void startFigureExport(const std::filesystem::path& directory) {
 
 void exportFinishedDrawing(bool firstOfTorsor) {
   const std::string name = torsorName();
-  const std::string drawingName = name + "-zoom" + fixedText(torsorState.zoomFactor, 1, 2);
-  const std::string svg = figureSvg(
-      drawnPrimitives(), "ROTEVAL — " + name + ", zoom " + fixedText(torsorState.zoomFactor, 1, 2));
+  const std::string zoom = fixedText(torsorState.zoomFactor, 1, 2);
+  const std::string title = "ROTEVAL — " + name + ", zoom " + zoom;
+  const std::vector<Primitive>& primitives = drawnPrimitives();
   const std::filesystem::path& dir = figureExport.directory;
-  writeTextFile(dir / (drawingName + ".svg"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svg);
-  writeScreenPng(dir / (drawingName + ".png"));
+  writeTextFile(dir / (name + "-zoom" + zoom + ".svg"), [&](std::ostream& out) {
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    writeFigureSvg(out, primitives, title);
+  });
+  const std::filesystem::path png = dir / (name + "-zoom" + zoom + ".png");
+  noteFailure(png, writeFramebufferPng(png, screen()));
   if (firstOfTorsor) {
-    const std::vector<ExportPoint> points = sweptPoints();
-    writeTextFile(dir / (name + ".csv"), pointTableCsv(points));
-    writeTextFile(dir / (name + ".html"), lessonPage(points, svg));
+    writeTextFile(dir / (name + ".csv"), writePointTableCsv);
+    if (pointWorkbookBuilt()) {
+      const std::filesystem::path workbook = dir / (name + ".xlsx");
+      noteFailure(workbook, writePointWorkbook(workbook));
+    }
   }
+  // The page follows the last zoom the torsor was drawn at: it is written again each time.
+  writeTextFile(dir / (name + ".html"),
+                [&](std::ostream& out) { writeLessonPage(out, primitives, title); });
 }
 
 const std::vector<std::string>& figureExportFailures() { return figureExport.failures; }

@@ -1,32 +1,65 @@
 // The handout page: plain HTML and CSS, no script and no outside file, laid out for A4.
 #include "export/lesson_page.h"
 
+#include "export/figure_svg.h"
 #include "export/markup_text.h"
+#include "export/point_table.h"
+#include "export/print_colours.h"
 #include "export/torsor_invariants.h"
 #include "platform/number_text.h"
 #include "torsor/torsor_math.h"
 
 namespace {
 
+// With N ≤ 10 the page, figure and table, holds on one A4 sheet; longer tables go on, with
+// their head on every sheet.
 constexpr const char* pageStyle = R"(
-@page { size: A4; margin: 15mm; }
+@page { size: A4; margin: 10mm 15mm; }
 html { background: #fff; color: #000; }
-body { font: 10pt/1.35 sans-serif; max-width: 180mm; margin: 0 auto; }
-h1 { font-size: 16pt; margin: 0 0 2mm; }
-h2 { font-size: 12pt; margin: 5mm 0 2mm; break-after: avoid; }
-p { margin: 1mm 0; }
+body { font: 10pt/1.3 sans-serif; max-width: 180mm; margin: 0 auto; }
+h1 { font-size: 15pt; margin: 0 0 1mm; }
+h2 { font-size: 11.5pt; margin: 3mm 0 1mm; break-after: avoid; }
+p { margin: 0.8mm 0; }
 figure { margin: 0; break-inside: avoid; }
 figure svg { display: block; width: 100%; height: auto; }
 figcaption { font-size: 9pt; margin-top: 1mm; }
 table { border-collapse: collapse; }
 thead { display: table-header-group; }
 tr { break-inside: avoid; page-break-inside: avoid; }
-th, td { border: 0.3mm solid #555; padding: 0.5mm 2mm; }
+th, td { border: 0.3mm solid #555; padding: 0.3mm 2mm; }
 th { background: #eee; }
 th.ligne { text-align: left; }
 table.resultats { width: 100%; }
 table.resultats td { text-align: right; font-variant-numeric: tabular-nums; }
+.papier { display: none; }
+@media print {
+  body { font-size: 9pt; line-height: 1.2; }
+  h2 { margin-top: 2mm; }
+  figure svg { width: 96mm; margin: 0 auto; }
+  figcaption { font-size: 8pt; }
+  th, td { padding: 0 2mm; }
+  table.resultats { font-size: 8.5pt; }
+  .ecran { display: none; }
+  .papier { display: inline; }
+  figure svg .roteval-fond { fill: #FFFFFF; }
 )";
+
+std::string cssColour(const Rgb& c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+  return text;
+}
+
+// In print each screen colour of the figure's strokes and bars becomes its ink.
+void writePrintInks(std::ostream& out) {
+  for (int i = 0; i < 16; ++i) {
+    const std::string screenColour = paletteColourText(i);
+    const std::string ink = cssColour(printColour(i).ink);
+    out << "  figure svg [stroke=\"" << screenColour << "\"] { stroke: " << ink << "; }\n"
+        << "  figure svg rect[fill=\"" << screenColour << "\"] { fill: " << ink << "; }\n";
+  }
+  out << "}\n";
+}
 
 // A real as the report writes it, without the blanks of its field.
 std::string number(double v, int decimals) { return fixedText(v, 1, decimals); }
@@ -54,30 +87,69 @@ std::string torsorSection() {
          "transport : MI = Mo + Ro ∧ OI, avec OI en mètres.</p>\n</section>\n";
 }
 
-std::string figureSection(const std::string& figure) {
-  return "<section>\n<h2>La figure</h2>\n<figure>\n" + figure +
-         "<figcaption>Vue isométrique au zoom " + number(torsorState.zoomFactor, 2) +
-         ". Vert : résultante en O (décalée de 2 points) ; blanc : moment en O ; bleu : "
-         "résultante en I ; rouge : moment en I.</figcaption>\n</figure>\n</section>\n";
+// "vert foncé (vert à l’écran)", or the ink alone when it keeps the screen colour's name.
+std::string inkName(int colour) {
+  const PrintColour& c = printColour(colour);
+  if (c.name == c.onScreen) return std::string(c.name) + " (de même à l’écran)";
+  return std::string(c.name) + " (" + std::string(c.onScreen) + " à l’écran)";
 }
 
-// The numbers of the report's table, cell for cell.
-std::string resultsSection(const std::vector<ExportPoint>& points) {
+// The colours' meaning, named as they show: on the screen, and on paper with the screen colour
+// each ink stands for; the figure's own legend keeps the screen's names.
+std::string figureCaption() {
+  return "<figcaption>Vue isométrique au zoom " + number(torsorState.zoomFactor, 2) +
+         ".<span class=\"ecran\"> Vert : résultante en O (décalée de 2 points) ; blanc : moment "
+         "en O ; bleu : résultante en I ; rouge : moment en I ; magenta : axes et cadre."
+         "</span><span class=\"papier\"> Imprimée sur fond blanc (noir à l’écran), les couleurs "
+         "de l’écran changées en encres lisibles sur papier : " +
+         inkName(2) + " : résultante en O (décalée de 2 points) ; " + inkName(7) +
+         " : moment en O ; " + inkName(3) + " : résultante en I ; " + inkName(4) +
+         " : moment en I ; " + inkName(13) +
+         " : axes et cadre. La légende de la figure garde les noms des couleurs de l’écran."
+         "</span></figcaption>\n";
+}
+
+void writeFigureSection(std::ostream& out, const std::vector<Primitive>& figure,
+                        const std::string& figureTitle) {
+  out << "<section>\n<h2>La figure</h2>\n<figure>\n";
+  writeFigureSvg(out, figure, figureTitle);
+  out << figureCaption() << "</figure>\n</section>\n";
+}
+
+// Which rows the table shows, as the note under its title says.
+std::string rowsNote(int stride) {
+  if (stride == 1) return {};
+  const std::string name = "KIMVEL" + integerText(torsorState.reportNumber);
+  return "<p>Un point sur " + integerText(stride) + " : les indices multiples de " +
+         integerText(stride) + " et les deux extrémités. Tous les points sont dans " + name +
+         ".xlsx et " + name + ".csv.</p>\n";
+}
+
+void writeResultRow(std::ostream& out, const ExportPoint& p, const std::string& resultantCells) {
+  out << "<tr><td>" << number(p.x, 0) << "</td>" << resultantCells << "<td>"
+      << number(p.moment.x, 0) << "</td><td>" << number(p.moment.y, 0) << "</td><td>"
+      << number(p.moment.z, 0) << "</td><td>" << number(p.roundedNorm, 0) << "</td></tr>\n";
+}
+
+// The numbers of the report's table, cell for cell, for the rows the handout shows.
+void writeResultsSection(std::ostream& out) {
   const TorsorState& t = torsorState;
+  const int last = t.pointCount;
+  const int stride = handoutRowStride(last);
   const std::string resultantCells =
       "<td>" + number(t.resultant.z, 0) + "</td><td>" + number(t.resultantNorm, 0) + "</td>";
-  std::string rows;
-  for (const ExportPoint& p : points) {
-    rows += "<tr><td>" + number(p.x, 0) + "</td>" + resultantCells + "<td>" +
-            number(p.moment.x, 0) + "</td><td>" + number(p.moment.y, 0) + "</td><td>" +
-            number(p.moment.z, 0) + "</td><td>" + number(p.roundedNorm, 0) + "</td></tr>\n";
-  }
-  return "<section>\n<h2>Résultats aux points I</h2>\n<table class=\"resultats\">\n<thead>\n"
+  out << "<section>\n<h2>Résultats aux points I</h2>\n"
+      << rowsNote(stride)
+      << "<table class=\"resultats\">\n<thead>\n"
          "<tr><th rowspan=\"2\">Point I<br>x (cm)</th><th colspan=\"2\">Résultante RI (N)</th>"
          "<th colspan=\"4\">Moment en I, MI (N.m)</th></tr>\n"
          "<tr><th>z</th><th>norme</th><th>x</th><th>y</th><th>z</th><th>norme</th></tr>\n"
-         "</thead>\n<tbody>\n" +
-         rows + "</tbody>\n</table>\n</section>\n";
+         "</thead>\n<tbody>\n";
+  for (int i = -last; i <= last; ++i) {
+    if (i % stride == 0 || i == -last || i == last)
+      writeResultRow(out, sweptPoint(i), resultantCells);
+  }
+  out << "</tbody>\n</table>\n</section>\n";
 }
 
 std::string invariantsSection() {
@@ -107,13 +179,23 @@ std::string invariantsSection() {
 
 }  // namespace
 
-std::string lessonPage(const std::vector<ExportPoint>& points, const std::string& figure) {
+int handoutRowStride(int pointCount) {
+  const int halfLimit = (handoutRowLimit - 1) / 2;
+  if (pointCount <= halfLimit) return 1;
+  return (pointCount + halfLimit - 1) / halfLimit;
+}
+
+void writeLessonPage(std::ostream& out, const std::vector<Primitive>& figure,
+                     const std::string& figureTitle) {
   const std::string name = "KIMVEL" + integerText(torsorState.reportNumber);
-  return "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n<title>ROTEVAL "
-         "— " +
-         name + "</title>\n<style>" + pageStyle +
-         "</style>\n</head>\n<body>\n<h1>ROTEVAL — torseur " + name +
-         "</h1>\n<p>Un torseur donné en O, transporté aux points I de l’axe X.</p>\n" +
-         torsorSection() + figureSection(figure) + resultsSection(points) + invariantsSection() +
-         "</body>\n</html>\n";
+  out << "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n<title>ROTEVAL "
+         "— "
+      << name << "</title>\n<style>" << pageStyle;
+  writePrintInks(out);
+  out << "</style>\n</head>\n<body>\n<h1>ROTEVAL — torseur " << name
+      << "</h1>\n<p>Un torseur donné en O, transporté aux points I de l’axe X.</p>\n"
+      << torsorSection();
+  writeFigureSection(out, figure, figureTitle);
+  writeResultsSection(out);
+  out << invariantsSection() << "</body>\n</html>\n";
 }

@@ -1,11 +1,21 @@
 // The printable A4 handout of one torsor: the torsor, its figure, the table and its invariants.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "export/point_table.h"
+#include "platform/graphics.h"
 
-// A self-contained French HTML page for the torsor in torsorState: `figure` is the drawing's
-// SVG element, put inline; `points` are the sweep's rows in order.
-std::string lessonPage(const std::vector<ExportPoint>& points, const std::string& figure);
+// At most this many rows of the sweep in the handout's table; a longer sweep shows one point in
+// k (the multiples of k) and both ends, the whole table being in the spreadsheet and the CSV.
+inline constexpr int handoutRowLimit = 201;
+
+// The step k between the points of a sweep of 2N + 1 points that the handout shows.
+int handoutRowStride(int pointCount);
+
+// Writes a self-contained French HTML page for the torsor in torsorState: `figure` are the
+// primitives of its last drawing, put inline as SVG titled `figureTitle`. On screen the figure
+// looks as on the program's screen; printed, it stands on white in the inks of printColour.
+void writeLessonPage(std::ostream& out, const std::vector<Primitive>& figure,
+                     const std::string& figureTitle);

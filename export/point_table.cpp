@@ -1,17 +1,58 @@
-// The sweep's points as a CSV table for spreadsheets and plotting.
+// The sweep's points as a CSV table for spreadsheets and plotting, one row at a time.
 #include "export/point_table.h"
 
-#include "export/markup_text.h"
-#include "platform/number_text.h"
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string>
 
-std::string pointTableCsv(const std::vector<ExportPoint>& points) {
-  std::string csv =
-      "indice,x (cm),MI x (N.m),MI y (N.m),MI z (N.m),norme MI (N.m),norme MI arrondie (N.m)\r\n";
-  for (const ExportPoint& p : points) {
-    csv += std::to_string(p.index) + "," + shortestDecimal(p.x) + "," +
-           shortestDecimal(p.moment.x) + "," + shortestDecimal(p.moment.y) + "," +
-           shortestDecimal(p.moment.z) + "," + shortestDecimal(p.norm) + "," +
-           fixedText(p.roundedNorm, 1, 0) + "\r\n";
+#include "platform/number_text.h"
+#include "torsor/torsor_math.h"
+
+ExportPoint sweptPoint(int i) {
+  const double x = static_cast<double>(static_cast<std::int64_t>(i) * torsorState.step);
+  const Vec3 moment = transportedMoment({x, 0, 0});
+  return ExportPoint{i, x, moment, vectorNorm(moment), roundedNorm(moment)};
+}
+
+namespace {
+
+// The shortest text that reads back as exactly `v`, added to `row`.
+void appendShortest(std::string& row, double v) {
+  std::array<char, 32> text{};
+  row.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), v).ptr);
+}
+
+// A whole number as the report writes it: its digits, straight, while it fits in 64 bits.
+void appendRoundedNorm(std::string& row, double v) {
+  if (v >= 0 && v < 1e18) {
+    std::array<char, 24> text{};
+    row.append(
+        text.data(),
+        std::to_chars(text.data(), text.data() + text.size(), static_cast<long long>(v)).ptr);
+  } else {
+    appendFixedText(row, v, 1, 0);
   }
-  return csv;
+}
+
+}  // namespace
+
+// Each row is formatted into one reused buffer, then written: no allocation per cell.
+void writePointTableCsv(std::ostream& out) {
+  out << "indice,x (cm),MI x (N.m),MI y (N.m),MI z (N.m),norme MI (N.m),norme MI arrondie (N.m)"
+         "\r\n";
+  std::string row;
+  for (int i = -torsorState.pointCount; i <= torsorState.pointCount; ++i) {
+    const ExportPoint p = sweptPoint(i);
+    row.clear();
+    row += std::to_string(p.index);
+    for (const double v : {p.x, p.moment.x, p.moment.y, p.moment.z, p.norm}) {
+      row += ',';
+      appendShortest(row, v);
+    }
+    row += ',';
+    appendRoundedNorm(row, p.roundedNorm);
+    row += "\r\n";
+    out.write(row.data(), static_cast<std::streamsize>(row.size()));
+  }
 }

@@ -1,8 +1,7 @@
 // The values of the sweep's points as the export keeps them, and their CSV table.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <ostream>
 
 #include "torsor/torsor_state.h"
 
@@ -14,6 +13,11 @@ struct ExportPoint {
   double roundedNorm = 0;  // momentINorm, the norm the report shows
 };
 
-// UTF-8, comma-separated, CR LF line ends (RFC 4180): a header row, then one row per point in
-// the order given. Reals in their shortest exact form; the rounded norm as the report writes it.
-std::string pointTableCsv(const std::vector<ExportPoint>& points);
+// The point of index `i` of the sweep in torsorState, worked out as the sweep works it out:
+// I = (i × step, 0, 0), its moment and the moment's norms.
+ExportPoint sweptPoint(int i);
+
+// UTF-8, comma-separated, CR LF line ends (RFC 4180): a header row, then one row per point of
+// the sweep, from −N to N. Reals in their shortest exact form; the rounded norm as the report
+// writes it.
+void writePointTableCsv(std::ostream& out);

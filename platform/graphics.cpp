@@ -54,6 +54,7 @@ Device device;
 
 // Outside the device: resetGraphics leaves it as the program set it.
 bool recordingPrimitives = true;
+PrimitiveFilter primitiveFilter = nullptr;
 
 // The texts of text primitives, each stored once: node-based, so the views stay valid while
 // the set grows. A run draws a few distinct texts per drawing.
@@ -118,6 +119,7 @@ void record(Primitive p) {
   p.clipRight = v.right;
   p.clipBottom = v.bottom;
   p.clip = v.clip;
+  if (primitiveFilter != nullptr && !primitiveFilter(p)) return;
   device.primitives.push_back(p);
 }
 
@@ -323,3 +325,5 @@ void setPrimitiveRecording(bool on) {
   recordingPrimitives = on;
   if (!on) device.primitives = {};  // gives the memory back
 }
+
+void setPrimitiveFilter(PrimitiveFilter keep) { primitiveFilter = keep; }

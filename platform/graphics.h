@@ -84,3 +84,7 @@ struct Primitive {
 // and the screen is drawn just the same.
 const std::vector<Primitive>& drawnPrimitives();
 void setPrimitiveRecording(bool on);
+// Which primitives the list keeps while recording: all (no filter, the default) or those `keep`
+// accepts, e.g. only what can still show. Stays as set across resetGraphics, like recording.
+using PrimitiveFilter = bool (*)(const Primitive&);
+void setPrimitiveFilter(PrimitiveFilter keep);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "export/point_workbook.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -68,17 +69,21 @@ TEST(FigureExport, EveryDrawingHasItsFiguresAndEveryTorsorOneTableAndOnePage) {
                                             exportFinishedDrawing);
   ASSERT_EQ(run.status, 0) << run.message;
   EXPECT_TRUE(figureExportFailures().empty());
-  EXPECT_EQ(fileNames(dir / "lesson"),
-            (std::set<std::string>{"KIMVEL0-zoom1.00.svg", "KIMVEL0-zoom1.00.png",
-                                   "KIMVEL0-zoom1.10.svg", "KIMVEL0-zoom1.10.png", "KIMVEL0.csv",
-                                   "KIMVEL0.html", "KIMVEL1-zoom1.00.svg", "KIMVEL1-zoom1.00.png",
-                                   "KIMVEL1.csv", "KIMVEL1.html"}));
+  std::set<std::string> expected{"KIMVEL0-zoom1.00.svg", "KIMVEL0-zoom1.00.png",
+                                 "KIMVEL0-zoom1.10.svg", "KIMVEL0-zoom1.10.png",
+                                 "KIMVEL0.csv",          "KIMVEL0.html",
+                                 "KIMVEL1-zoom1.00.svg", "KIMVEL1-zoom1.00.png",
+                                 "KIMVEL1.csv",          "KIMVEL1.html"};
+  if (pointWorkbookBuilt()) expected.insert({"KIMVEL0.xlsx", "KIMVEL1.xlsx"});
+  EXPECT_EQ(fileNames(dir / "lesson"), expected);
   EXPECT_EQ(fileBytes(dir / "lesson" / "KIMVEL0-zoom1.00.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 
-  // The page holds the first drawing's figure, inline, and the invariants of its torsor.
-  const std::string figure = fileBytes(dir / "lesson" / "KIMVEL0-zoom1.00.svg");
+  // The page holds the last drawing's figure, inline, with its zoom under it, and the
+  // invariants of its torsor.
+  const std::string figure = fileBytes(dir / "lesson" / "KIMVEL0-zoom1.10.svg");
   const std::string page = fileBytes(dir / "lesson" / "KIMVEL0.html");
   EXPECT_NE(page.find(figure.substr(figure.find("<svg "))), std::string::npos);
+  EXPECT_NE(page.find("</svg>\n<figcaption>Vue isométrique au zoom 1.10."), std::string::npos);
   EXPECT_NE(page.find("Ro · Mo = 1200.00 N².m"), std::string::npos);
   EXPECT_NE(page.find("p = Ro · Mo / Ro² = 0.7500 m"), std::string::npos);
   EXPECT_NE(page.find("A = O + (Ro ∧ Mo) / Ro² = (0.00, 0.00, -50.00) cm"), std::string::npos);
@@ -127,9 +132,11 @@ TEST(FigureExport, FilesThatCannotBeWrittenEndNothingAndLeaveTheReportAlone) {
   EXPECT_EQ(fileBytes(dir / "KIMVEL0.TXT"),
             fileBytes(std::filesystem::path(ROTEVAL_SOURCE_DIR) / "tests/golden/KIMVEL0.TXT"));
   const std::vector<std::string>& failures = figureExportFailures();
-  ASSERT_EQ(failures.size(), 4u);
-  for (const char* name :
-       {"KIMVEL0-zoom1.00.svg", "KIMVEL0-zoom1.00.png", "KIMVEL0.csv", "KIMVEL0.html"}) {
+  std::vector<std::string> names{"KIMVEL0-zoom1.00.svg", "KIMVEL0-zoom1.00.png", "KIMVEL0.csv",
+                                 "KIMVEL0.html"};
+  if (pointWorkbookBuilt()) names.push_back("KIMVEL0.xlsx");
+  ASSERT_EQ(failures.size(), names.size());
+  for (const std::string& name : names) {
     EXPECT_EQ(std::count_if(failures.begin(), failures.end(),
                             [&](const std::string& f) {
                               return f.find((dir / "taken" / name).string()) != std::string::npos;

@@ -1,9 +1,10 @@
-// The exported SVG figure: one element per primitive of the device, in order, with the same
-// endpoints and colours, and pixels that the device's own line rule draws again exactly.
+// The exported SVG figure: what can show of the primitives, in order, with the same endpoints and
+// colours, in as few paths as the order allows, and pixels that the device draws again exactly.
 #include "export/figure_svg.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <regex>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "export/figure_export.h"
+#include "export/figure_view.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
@@ -144,51 +146,98 @@ std::string xmlEscaped(const std::string& utf8) {
   return out;
 }
 
-// Each primitive has its element, in the same order, with its endpoints, colour and clipping.
-void expectElementsArePrimitives(const ParsedSvg& svg, const std::vector<Primitive>& primitives) {
-  ASSERT_EQ(svg.elements.size(), primitives.size());
-  for (std::size_t i = 0; i < primitives.size(); ++i) {
-    const Primitive& p = primitives[i];
-    const SvgElement& e = svg.elements[i];
-    SCOPED_TRACE("primitive " + std::to_string(i));
-    EXPECT_EQ(e.colour, p.colour);
-    ASSERT_EQ(e.clip.has_value(), p.clip);
-    if (p.clip) {
-      const ClipBox& box = svg.clips.at(*e.clip);
-      EXPECT_EQ(box.left, p.clipLeft);
-      EXPECT_EQ(box.top, p.clipTop);
-      EXPECT_EQ(box.left + box.width - 1, p.clipRight);
-      EXPECT_EQ(box.top + box.height - 1, p.clipBottom);
-    }
-    switch (p.kind) {
-      case Primitive::Kind::line:
-        ASSERT_EQ(e.kind, SvgElement::Kind::path);
-        EXPECT_EQ(e.segments, (std::vector<TextSegment>{{p.x1, p.y1, p.x2, p.y2}}));
+std::string clipText(std::optional<ClipBox> box) {
+  if (!box) return "";
+  return " clip " + std::to_string(box->left) + " " + std::to_string(box->top) + " " +
+         std::to_string(box->left + box->width - 1) + " " +
+         std::to_string(box->top + box->height - 1);
+}
+
+std::string segmentText(const TextSegment& s) {
+  return " " + std::to_string(s.x1) + " " + std::to_string(s.y1) + " " + std::to_string(s.x2) +
+         " " + std::to_string(s.y2);
+}
+
+// What the SVG draws, in order, one mark a segment of a path, a bar or a text with its strokes.
+std::vector<std::string> marksOf(const ParsedSvg& svg) {
+  std::vector<std::string> marks;
+  for (const SvgElement& e : svg.elements) {
+    std::optional<ClipBox> clip;
+    if (e.clip) clip = svg.clips.at(*e.clip);
+    const std::string common = " colour " + std::to_string(e.colour) + clipText(clip);
+    switch (e.kind) {
+      case SvgElement::Kind::path:
+        for (const TextSegment& s : e.segments)
+          marks.push_back("segment" + common + segmentText(s));
         break;
-      case Primitive::Kind::rectangle:
-        ASSERT_EQ(e.kind, SvgElement::Kind::path);
-        EXPECT_EQ(e.segments, (std::vector<TextSegment>{{p.x1, p.y1, p.x2, p.y1},
-                                                        {p.x2, p.y1, p.x2, p.y2},
-                                                        {p.x2, p.y2, p.x1, p.y2},
-                                                        {p.x1, p.y2, p.x1, p.y1}}));
+      case SvgElement::Kind::bar:
+        marks.push_back("bar" + common +
+                        segmentText({e.left, e.top, e.left + e.width - 1, e.top + e.height - 1}));
         break;
-      case Primitive::Kind::bar:
-        ASSERT_EQ(e.kind, SvgElement::Kind::bar);
-        EXPECT_EQ(e.left, std::min(p.x1, p.x2));
-        EXPECT_EQ(e.top, std::min(p.y1, p.y2));
-        EXPECT_EQ(e.left + e.width - 1, std::max(p.x1, p.x2));
-        EXPECT_EQ(e.top + e.height - 1, std::max(p.y1, p.y2));
-        break;
-      case Primitive::Kind::text: {
-        ASSERT_EQ(e.kind, SvgElement::Kind::text);
-        EXPECT_EQ(e.text, xmlEscaped(cp437ToUtf8(p.text)));
-        std::vector<TextSegment> strokes;
-        for (const TextSegment& s : strokeTextSegments(*strokeFontByNumber(p.font), p.size, p.text))
-          strokes.push_back({p.x1 + s.x1, p.y1 + s.y1, p.x1 + s.x2, p.y1 + s.y2});
-        EXPECT_EQ(e.segments, strokes);
+      case SvgElement::Kind::text: {
+        std::string strokes;
+        for (const TextSegment& s : e.segments) strokes += segmentText(s);
+        marks.push_back("text" + common + " " + e.text + strokes);
         break;
       }
     }
+  }
+  return marks;
+}
+
+// The same marks from the device's primitives: lines, rectangles' sides, bars (corners in
+// order) and texts with their strokes, of the primitives that leave something in the view.
+std::vector<std::string> marksOf(const std::vector<Primitive>& primitives) {
+  std::vector<std::string> marks;
+  for (const Primitive& p : primitives) {
+    if (!primitiveCanShow(p)) continue;
+    std::optional<ClipBox> clip;
+    if (p.clip) {
+      clip = ClipBox{p.clipLeft, p.clipTop, p.clipRight - p.clipLeft + 1,
+                     p.clipBottom - p.clipTop + 1};
+    }
+    const std::string common = " colour " + std::to_string(p.colour) + clipText(clip);
+    switch (p.kind) {
+      case Primitive::Kind::line:
+        marks.push_back("segment" + common + segmentText({p.x1, p.y1, p.x2, p.y2}));
+        break;
+      case Primitive::Kind::rectangle:
+        for (const TextSegment& s : {TextSegment{p.x1, p.y1, p.x2, p.y1},
+                                     {p.x2, p.y1, p.x2, p.y2},
+                                     {p.x2, p.y2, p.x1, p.y2},
+                                     {p.x1, p.y2, p.x1, p.y1}}) {
+          marks.push_back("segment" + common + segmentText(s));
+        }
+        break;
+      case Primitive::Kind::bar:
+        marks.push_back("bar" + common +
+                        segmentText({std::min(p.x1, p.x2), std::min(p.y1, p.y2),
+                                     std::max(p.x1, p.x2), std::max(p.y1, p.y2)}));
+        break;
+      case Primitive::Kind::text: {
+        std::string strokes;
+        for (const TextSegment& s : strokeTextSegments(*strokeFontByNumber(p.font), p.size, p.text))
+          strokes += segmentText({p.x1 + s.x1, p.y1 + s.y1, p.x1 + s.x2, p.y1 + s.y2});
+        marks.push_back("text" + common + " " + xmlEscaped(cp437ToUtf8(p.text)) + strokes);
+        break;
+      }
+    }
+  }
+  return marks;
+}
+
+// Every primitive that can show has its marks, in the same order, with its endpoints, colour,
+// clipping and, for a text, the selectable copy of its text; and paths are joined as far as
+// they may be: two paths in a row differ in colour or clipping, unless the first is full.
+void expectMarksArePrimitives(const ParsedSvg& svg, const std::vector<Primitive>& primitives) {
+  EXPECT_EQ(marksOf(svg), marksOf(primitives));
+  for (std::size_t i = 1; i < svg.elements.size(); ++i) {
+    const SvgElement& before = svg.elements[i - 1];
+    const SvgElement& e = svg.elements[i];
+    if (before.kind != SvgElement::Kind::path || e.kind != SvgElement::Kind::path) continue;
+    EXPECT_TRUE(before.colour != e.colour || before.clip != e.clip ||
+                before.segments.size() == 256u)
+        << "paths " << i - 1 << " and " << i << " could be one";
   }
 }
 
@@ -244,8 +293,10 @@ TEST(FigureSvg, EveryKindOfPrimitiveWithClippingComesBackPixelForPixel) {
   const std::vector<Primitive> primitives = drawnPrimitives();
   const auto pixels = screen().pixels;
 
-  const ParsedSvg svg = parseSvg(figureSvg(primitives, "Figure"));
-  expectElementsArePrimitives(svg, primitives);
+  std::ostringstream out;
+  writeFigureSvg(out, primitives, "Figure");
+  const ParsedSvg svg = parseSvg(out.str());
+  expectMarksArePrimitives(svg, primitives);
   replayOnDevice(svg);
   EXPECT_TRUE(screen().pixels == pixels);
 }
@@ -272,7 +323,7 @@ TEST(FigureSvg, TheProgramsDrawingIsExportedAsTheDevicesPrimitivesAndPixels) {
   const std::string svg = fileBytes(dir / "figures" / "KIMVEL0-zoom1.00.svg");
   ASSERT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
   const ParsedSvg parsed = parseSvg(svg);
-  expectElementsArePrimitives(parsed, drawing->primitives);
+  expectMarksArePrimitives(parsed, drawing->primitives);
   replayOnDevice(parsed);
   EXPECT_TRUE(screen().pixels == drawing->screen.pixels);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The built program with --export: the CSV table reads with Python's CSV reader and agrees with
-# the report, and the SVG figure is well-formed XML with one path per line drawn.
+# the report, and the SVG figure is well-formed XML whose lines are joined in few paths.
 set -euo pipefail
 binary=$(realpath "$1")
 command -v python3 >/dev/null || { echo "skipped: no python3"; exit 77; }
@@ -42,6 +42,7 @@ for i, (row, line) in enumerate(zip(rows, report), start=-6):
 svg = ET.parse(f"{work}/lesson/KIMVEL0-zoom1.00.svg").getroot()
 assert svg.tag == "{http://www.w3.org/2000/svg}svg" and svg.get("viewBox") == "0 0 640 480"
 paths = svg.findall(".//{http://www.w3.org/2000/svg}path")
-assert len(paths) > 50, len(paths)
+segments = sum(p.get("d").count("M") for p in paths)
+assert segments > 50 and len(paths) < segments / 2, (len(paths), segments)
 print("export files: 13 rows agree with the report; the figure parses")
 PY

@@ -9,6 +9,7 @@ void GraphicsFixture::SetUp() {
   attachDisplay(&display_);
   resetGraphics();
   setPrimitiveRecording(true);  // a test before may have turned it off; resets keep the switch
+  setPrimitiveFilter(nullptr);
 }
 
 void startVga() {

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The handout printed by headless Chromium: with N = 2 and N = 10 it holds on one A4 page, every
+# row of its table is there, and the figure's strokes are inks that stand out on white (4.5:1 at
+# least) and differ in grey.
+set -euo pipefail
+# shellcheck source=lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+chromium=$(command -v chromium || command -v chromium-browser || true)
+[[ -n $chromium ]] || { echo "skipped: chromium is not installed"; exit 77; }
+for tool in pdfinfo pdftotext python3; do
+  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+print_handout() { # N: runs the example torsor with N points a side, prints its page to PDF
+  local dir=$work/n$1
+  mkdir -p "$dir"
+  # O = (0, 0, -50), Zs = 40, Zmo = 30, N points, step 10; a report.
+  printf ' 0\r0\r-50\r40\r30\r%s\r10\rNO NN ' "$1" >"$dir/keys"
+  (cd "$dir" && "$binary" --keys keys --export lesson) >"$dir/out" 2>"$dir/err" || {
+    fail "N = $1: the run ended with status $?: $(cat "$dir/err")"
+    return
+  }
+  local options=(--headless --disable-gpu --disable-quic --no-first-run
+    --disable-background-networking --disable-component-update --disable-sync
+    --hide-scrollbars --user-data-dir="$dir/profile")
+  [[ $(id -u) -ne 0 ]] || options+=(--no-sandbox)
+  timeout 120 "$chromium" "${options[@]}" --no-pdf-header-footer --print-to-pdf="$dir/page.pdf" \
+    "file://$dir/lesson/KIMVEL0.html" >"$dir/pdf.log" 2>&1 || {
+    fail "N = $1: chromium could not print the page: $(tail -5 "$dir/pdf.log")"
+    return
+  }
+  pdfinfo "$dir/page.pdf" >"$dir/pdfinfo"
+  pdftotext -layout "$dir/page.pdf" "$dir/page.txt"
+  python3 - "$dir" "$1" <<'PY' || fail "N = $1: see above"
+import math, re, sys, zlib
+
+work, n = sys.argv[1], int(sys.argv[2])
+pages = int(re.search(r"^Pages:\s+(\d+)", open(f"{work}/pdfinfo").read(), re.M)[1])
+assert pages == 1, f"N = {n} prints on {pages} pages"
+
+text = open(f"{work}/page.txt", encoding="utf-8").read()
+for i in range(-n, n + 1):
+    x, my = 10 * i, 4 * i  # MI = (0, Zs x / 100, 30)
+    cells = [x, 40, 40, 0, my, 30, round(math.hypot(my, 30) + 1e-9)]
+    pattern = r"(?m)^\s*" + r"\s+".join(re.escape(str(c)) for c in cells) + r"\s*$"
+    assert re.search(pattern, text), f"row {i} ({cells}) is not on the page"
+
+def strokes(pdf):
+    """The stroke colour of every stroking operation of the page's content streams."""
+    found = set()
+    for m in re.finditer(rb"stream\r?\n(.*?)\r?\nendstream", pdf, re.S):
+        try:
+            content = zlib.decompress(m.group(1))
+        except zlib.error:
+            continue  # an image or a font
+        operands, colour, saved = [], (0.0, 0.0, 0.0), []
+        for token in re.findall(rb"\((?:\\.|[^\\)])*\)|<[^>]*>|[\[\]]|/?[^\s\[\]()<>/]+", content):
+            if token == b"RG":
+                colour = tuple(float(v) for v in operands[-3:])
+            elif token == b"G":
+                colour = (float(operands[-1]),) * 3
+            elif token == b"q":
+                saved.append(colour)
+            elif token == b"Q":
+                colour = saved.pop()
+            elif token in (b"S", b"s", b"B", b"B*", b"b", b"b*"):
+                found.add(colour)
+            operands = (operands + [token])[-3:]
+    return found
+
+def luminance(rgb):
+    lin = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in rgb]
+    return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+def grey(rgb):  # the grey a black-and-white printer gives, 0..255
+    y = luminance(rgb)
+    return 255 * (12.92 * y if y <= 0.0031308 else 1.055 * y ** (1 / 2.4) - 0.055)
+
+colours = strokes(open(f"{work}/page.pdf", "rb").read())
+# The four arrows, the axes and frame, in inks of their own.
+assert len(colours) >= 5, f"strokes in {sorted(colours)}: the figure's colours are missing"
+for c in colours:
+    contrast = 1.05 / (luminance(c) + 0.05)
+    assert contrast >= 4.5, f"stroke colour {c}: contrast {contrast:.2f} against white"
+greys = sorted(grey(c) for c in colours)
+closest = min(b - a for a, b in zip(greys, greys[1:]))
+assert closest >= 20, f"stroke greys {[round(g) for g in greys]} are too close"
+print(f"N = {n}: one A4 page, {2 * n + 1} rows, {len(colours)} stroke inks, "
+      f"greys {[round(g) for g in greys]}")
+PY
+}
+
+print_handout 2
+print_handout 10
+exit $((failures > 0))
