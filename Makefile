@@ -1,12 +1,13 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD  ?= build-web
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 .PHONY: all build run test test-plain test-sanitize deps test-deps install uninstall clean fonts \
-        fuzz-smoke fuzz bench format format-check
+        fuzz-smoke fuzz bench format format-check web test-web
 
 all: build
 
@@ -23,7 +24,7 @@ build: deps
 run: build
 	./$(BUILD)/roteval
 
-test: test-deps format-check test-plain test-sanitize fuzz-smoke
+test: test-deps format-check test-plain test-sanitize test-web fuzz-smoke
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -32,6 +33,17 @@ test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROTEVAL_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The web page in $(WEB_BUILD)/ (emscripten): index.html and what it loads, for any static host or
+# a folder. emcc's optimiser finds Debian's acorn through NODE_PATH.
+web:
+	@tools/install-deps.sh web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The page driven in Debian's chromium, against the native program's snapshots and report.
+test-web: test-deps build web
+	tests/web/run_web_tests.sh $(BUILD)/roteval $(WEB_BUILD)
 
 # One formatting for every C++ source (clang-format of Debian 12); make test fails on a difference.
 format:
@@ -72,4 +84,4 @@ fonts:
 	python3 tools/generate_fonts.py
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) build-fuzz build-bench
