@@ -43,7 +43,7 @@ web:
 
 # The page driven in Debian's chromium, against the native program's snapshots and report.
 test-web: test-deps build web
-	tests/web/run_web_tests.sh $(BUILD)/roteval $(WEB_BUILD)
+	@tests/web/run_web_tests.sh $(BUILD)/roteval $(WEB_BUILD) || [ $$? -eq 77 ]
 
 # One formatting for every C++ source (clang-format of Debian 12); make test fails on a difference.
 format:

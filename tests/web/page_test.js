@@ -118,6 +118,21 @@ async function sharedLinks(browser) {
   let page = await openPage(browser, pageFile + '#keys=' + encoded);
   await expectScreen(page, 'form.png', 'a shared link\'s #keys= fills the form');
   await page.close();
+  // The address turns the export on: each drawing's figures and the handout are listed.
+  page = await openPage(browser, pageFile + '#keys=' + encoded + 'NO&export');
+  check(await page.$eval('#export', (box) => box.checked), '#export turns the export switch on');
+  await page.waitForFunction(() => [...document.querySelectorAll('#files a')]
+    .some((a) => a.textContent.endsWith('.png')), { timeout: 10000 }).catch(() => {});
+  const listed = await page.$$eval('#files a', (all) => all.map((a) => a.textContent).sort());
+  check(JSON.stringify(listed) === JSON.stringify(['KIMVEL0-zoom1.00.png', 'KIMVEL0-zoom1.00.svg',
+                                                   'KIMVEL0.TXT', 'KIMVEL0.csv', 'KIMVEL0.html']),
+        'the export lists the figures, the table and the handout: ' + listed.join(', '));
+  const pngHead = await page.evaluate(() => {
+    const bytes = Module.FS.readFile('figures/KIMVEL0-zoom1.00.png');
+    return [...bytes.slice(1, 4)].map((b) => String.fromCharCode(b)).join('');
+  });
+  check(pngHead === 'PNG', 'the figure\'s PNG file is a PNG image');
+  await page.close();
   for (const fragment of ['#keys=%zz', '#run=alert(1)', '#keys=%2']) {
     let alerted = false;
     page = await openPage(browser, pageFile + fragment, () => { alerted = true; });
