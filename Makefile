@@ -1,12 +1,13 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD  ?= build-web
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 .PHONY: all build run test test-plain test-sanitize test-package deps test-deps install uninstall \
-        deb dist clean fonts fuzz-smoke fuzz bench format format-check
+        deb dist clean fonts fuzz-smoke fuzz bench format format-check web test-web
 
 all: build
 
@@ -23,7 +24,7 @@ build: deps
 run: build
 	./$(BUILD)/roteval
 
-test: test-deps format-check test-plain test-sanitize test-package fuzz-smoke
+test: test-deps format-check test-plain test-sanitize test-web test-package fuzz-smoke
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -39,6 +40,17 @@ test-package: test-deps
 	  status=0; BUILD=$(BUILD) JOBS=$(JOBS) bash $$script || status=$$?; \
 	  [ $$status -eq 0 ] || [ $$status -eq 77 ] || exit 1; \
 	done
+
+# The web page in $(WEB_BUILD)/ (emscripten): index.html and what it loads, for any static host or
+# a folder. emcc's optimiser finds Debian's acorn through NODE_PATH.
+web:
+	@tools/install-deps.sh web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The page driven in Debian's chromium, against the native program's snapshots and report.
+test-web: test-deps build web
+	@tests/web/run_web_tests.sh $(BUILD)/roteval $(WEB_BUILD) || [ $$? -eq 77 ]
 
 # One formatting for every C++ source (clang-format of Debian 12); make test fails on a difference.
 format:
@@ -88,4 +100,4 @@ fonts:
 	python3 tools/generate_fonts.py
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench build-deb build-dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) build-fuzz build-bench build-deb build-dist

@@ -81,3 +81,6 @@ if command -v tmux >/dev/null 2>&1; then
 else
   echo "idle in the terminal: not measured (no tmux)"
 fi
+
+echo
+"$source_dir/bench/web_bench.sh" "$binary"

@@ -1,8 +1,18 @@
 # The displays, listed by file: the headless one always; the window with SDL2 and the terminal
 # with ncursesw and chafa when the machine has them, else a stand-in that says it is missing.
-set(display_sources displays/display_headless.cpp displays/terminal_keys.cpp)
+# The web page has its own display alone. The browser's keys are read the same in both builds,
+# so that the native tests check them.
+if(EMSCRIPTEN)
+  roteval_layer(displays
+    SOURCES displays/display_web.cpp displays/web_keys.cpp
+    HEADERS displays/display_web.h displays/web_keys.h
+    DEPENDS platform)
+  return()
+endif()
+
+set(display_sources displays/display_headless.cpp displays/terminal_keys.cpp displays/web_keys.cpp)
 set(display_headers displays/displays.h displays/display_headless.h displays/terminal_keys.h
-                    displays/display_terminal.h)
+                    displays/display_terminal.h displays/web_keys.h)
 set(display_libraries "")
 
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)

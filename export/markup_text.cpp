@@ -2,10 +2,10 @@
 #include "export/markup_text.h"
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 
 #include "platform/palette.h"
+#include "platform/shortest_decimal.h"
 
 std::string escapedMarkup(std::string_view text) {
   std::string escaped;
@@ -29,8 +29,4 @@ std::string paletteColourText(int index) {
   return text.data();
 }
 
-std::string shortestDecimal(double v) {
-  std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), v);
-  return std::string(text.data(), result.ptr);
-}
+std::string shortestDecimal(double v) { return shortestText(v); }

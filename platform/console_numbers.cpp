@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/shortest_decimal.h"
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -20,7 +22,7 @@ std::size_t skipSign(std::string_view text, std::size_t i) {
   return i < text.size() && (text[i] == '+' || text[i] == '-') ? i + 1 : i;
 }
 
-// The text without a leading '+', which from_chars does not take.
+// The text without a leading '+', which the number readers do not take.
 std::string_view withoutPlus(std::string_view text) {
   return !text.empty() && text.front() == '+' ? text.substr(1) : text;
 }
@@ -66,7 +68,7 @@ std::optional<double> realFromText(std::string_view text) {
   if (i != text.size()) return std::nullopt;
   const std::string_view number = withoutPlus(text);
   double value = 0;
-  const auto parsed = std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto parsed = readDecimalReal(number.data(), number.data() + number.size(), value);
   if (parsed.ec == std::errc::result_out_of_range) {
     if (leadingPower(mantissa, exponent) > 0) return std::nullopt;
     return text.front() == '-' ? -0.0 : 0.0;

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/shortest_decimal.h"
+
 namespace {
 
 // The significant digits of a real that the program keeps.
@@ -24,10 +26,8 @@ struct DecimalDigits {
 
 // The shortest decimal that reads back as |x|: 0.145 is 0.145 here, not 0.14499999….
 DecimalDigits decimalDigitsOf(double x) {
-  char text[32];
-  const auto written =
-      std::to_chars(std::begin(text), std::end(text), std::fabs(x), std::chars_format::scientific);
-  const std::string_view scientific(text, static_cast<std::size_t>(written.ptr - text));
+  const std::string text = shortestScientificText(std::fabs(x));
+  const std::string_view scientific(text);
   const std::size_t e = scientific.find('e');
   DecimalDigits decimal;
   for (const char c : scientific.substr(0, e)) {

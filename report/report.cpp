@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "platform/cp437.h"
 #include "platform/number_text.h"
 #include "platform/program_end.h"
+#include "platform/shortest_decimal.h"
 #include "torsor/torsor_state.h"
 
 namespace {
@@ -25,9 +25,7 @@ struct ResultantCell {
   double norm = 0;
   std::string bytes;  // empty until formatted
   bool holds(double otherZ, double otherNorm) const {
-    return !bytes.empty() &&
-           std::bit_cast<std::uint64_t>(z) == std::bit_cast<std::uint64_t>(otherZ) &&
-           std::bit_cast<std::uint64_t>(norm) == std::bit_cast<std::uint64_t>(otherNorm);
+    return !bytes.empty() && bitsOf(z) == bitsOf(otherZ) && bitsOf(norm) == bitsOf(otherNorm);
   }
 };
 

@@ -10,17 +10,26 @@ deb_packages=(build-essential debhelper dpkg-dev)
 test_packages=(clang-format-14 tmux xvfb xdotool python3 chromium poppler-utils clang libclang-rt-dev
                "${deb_packages[@]}" lintian appstream desktop-file-utils mandoc man-db fakeroot)
 bench_packages=(libbenchmark-dev libcairo2-dev time tmux xvfb)
+# The page of build-web/: emscripten (with Debian's clang and node); its tests drive Debian's
+# chromium through npm's puppeteer-core, pinned in tests/web/package-lock.json.
+web_packages=(emscripten nodejs)
+web_test_packages=(chromium npm)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   deb) wanted=("${build_packages[@]}" "${deb_packages[@]}") ;;
-  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
-  bench) wanted=("${build_packages[@]}" "${bench_packages[@]}") ;;
-  *) echo "usage: $0 [build|deb|test|bench]" >&2; exit 2 ;;
+  test) wanted=("${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
+                 "${web_test_packages[@]}") ;;
+  bench) wanted=("${build_packages[@]}" "${bench_packages[@]}" "${web_packages[@]}"
+                  "${web_test_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
+  *) echo "usage: $0 [build|deb|test|bench|web]" >&2; exit 2 ;;
 esac
 
 missing=()
 for package in "${wanted[@]}"; do
+  # A Node.js installed from elsewhere brings its own npm, which Debian's npm would conflict with.
+  [ "$package" = npm ] && command -v npm >/dev/null 2>&1 && continue
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$package")
   fi

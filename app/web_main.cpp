@@ -1,0 +1,47 @@
+// The entry point of the web page: the page starts each run and reads how it ended.
+#include <emscripten.h>
+
+#include <string>
+
+#include "app/run.h"
+#include "displays/display_web.h"
+#include "export/figure_export.h"
+#include "platform/graphics.h"
+
+namespace {
+
+// Where the figures go in the page's file system; the page lists them for download.
+constexpr const char* figureDirectory = "figures";
+
+bool exportWanted = false;
+std::string lastMessage;
+
+// The export follows the page's switch from the next drawing on: the primitives of a drawing
+// are kept from its start only when the switch was on then.
+void exportWhenWanted(bool firstOfTorsor) {
+  if (exportWanted) exportFinishedDrawing(firstOfTorsor);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Turns the figures' export on or off (the page's switch and its address).
+EMSCRIPTEN_KEEPALIVE void roteval_web_set_export(int on) {
+  exportWanted = on != 0;
+  setPrimitiveRecording(exportWanted);
+}
+
+// One whole run on the page, from the title screen to the last screen; gives the exit status.
+EMSCRIPTEN_KEEPALIVE int roteval_run() {
+  WebDisplay display;
+  startFigureExport(figureDirectory);
+  const RunOutcome outcome = runOnDisplay(display, exportWhenWanted);
+  lastMessage = outcome.message;
+  for (const std::string& failure : figureExportFailures()) lastMessage += "\n" + failure;
+  return outcome.status;
+}
+
+// Why the last run ended early, with the files that could not be written; empty when none.
+EMSCRIPTEN_KEEPALIVE const char* roteval_run_message() { return lastMessage.c_str(); }
+}

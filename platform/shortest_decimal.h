@@ -1,0 +1,32 @@
+// Doubles to and from decimal text exactly: the shortest decimal that reads back as the same
+// double, the correctly rounded double of a decimal, and a double's bits. Where the standard
+// library converts doubles itself (std::to_chars, std::from_chars, std::bit_cast), these are
+// its conversions; emscripten's libc++ has none of them and gets the portable forms, built on
+// the C library's exact printf and strtod.
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+// What std::to_chars(first, last, v) writes: the shortest text that reads back as v, in fixed
+// or scientific form, whichever is shorter (fixed on a tie); "inf", "-inf", "nan", "-nan".
+std::string shortestText(double v);
+// What std::to_chars(first, last, v, std::chars_format::scientific) writes: the shortest
+// digits as d.ddde±dd.
+std::string shortestScientificText(double v);
+// What std::from_chars(first, last, value) does with a decimal number ([-]digits[.digits]
+// [e[±]digits], no "inf" or "nan"): the double nearest to it, result_out_of_range when that is
+// too large or rounds to zero from non-zero digits (value then untouched), invalid_argument
+// when the text starts with no number.
+std::from_chars_result readDecimalReal(const char* first, const char* last, double& value);
+// The 64 bits of v, so that 0.0 and -0.0 differ and a NaN equals itself.
+std::uint64_t bitsOf(double v);
+
+// The portable forms, built everywhere so that they are checked against the standard ones.
+namespace portable {
+std::string shortestText(double v);
+std::string shortestScientificText(double v);
+std::from_chars_result readDecimalReal(const char* first, const char* last, double& value);
+std::uint64_t bitsOf(double v);
+}  // namespace portable

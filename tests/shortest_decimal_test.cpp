@@ -1,0 +1,147 @@
+// The portable conversions of doubles (the web build's) write and read exactly what the
+// standard library's do, on the numbers of the program's own tables and on many random ones.
+#include "platform/shortest_decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <iomanip>
+#include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string standardText(double v) {
+  char text[400];
+  return std::string(text, std::to_chars(std::begin(text), std::end(text), v).ptr);
+}
+
+std::string standardScientific(double v) {
+  char text[400];
+  const auto written =
+      std::to_chars(std::begin(text), std::end(text), v, std::chars_format::scientific);
+  return std::string(text, written.ptr);
+}
+
+void expectSameTexts(double v) {
+  ASSERT_EQ(portable::shortestText(v), standardText(v)) << std::setprecision(17) << v;
+  ASSERT_EQ(portable::shortestScientificText(v), standardScientific(v))
+      << std::setprecision(17) << v;
+}
+
+// Reads `text` both ways: the same outcome, the same end, the same value.
+void expectSameReading(std::string_view text) {
+  double standard = 42;
+  double ours = 42;
+  const auto expected = std::from_chars(text.data(), text.data() + text.size(), standard);
+  const auto got = portable::readDecimalReal(text.data(), text.data() + text.size(), ours);
+  ASSERT_EQ(got.ec, expected.ec) << text;
+  ASSERT_EQ(got.ptr, expected.ptr) << text;
+  ASSERT_EQ(std::bit_cast<std::uint64_t>(ours), std::bit_cast<std::uint64_t>(standard)) << text;
+}
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+TEST(ShortestDecimal, WritesTheStandardTextsOfTheProgramsNumbers) {
+  // The numbers of the fixed and scientific tables, the report's example and the limits.
+  // clang-format off
+  const double numbers[] = {
+      40, 0, -50, 3.14159, 2.5, -2.5, -0.3, -20, 123456, 0.49, 0.125, 0.145, 2.675, -0.125,
+      9.995, 0.5, 0.000001, -1e-300, -0.0, 2147483647.5, 99999999999.5, 123456789012345.0,
+      0.123456789012345, 1.5, 1e300, -1.7976931348623157e308, 12.5, 9.96, 0.00123, 1.0 / 3,
+      -2.5e-300, 0.49999999999999994, 0.5000000000000001, 12345.499989, 999999.99999999,
+      30, 64.03124237432849, 2000, 1e21, 1e22, 1e23, 123456789012345683968.0, 1.5e-7, 1e-4,
+      0.001, 9007199254740993.0, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,
+      std::ldexp(1.0, -1074), std::ldexp(1.0, 1023), std::ldexp(1.0, 54), 0.1, 0.2, 0.3,
+      infinity, -infinity, std::nan(""), -std::nan(""),
+  };
+  // clang-format on
+  for (const double v : numbers) expectSameTexts(v);
+}
+
+TEST(ShortestDecimal, WritesTheStandardTextsOfRandomDoubles) {
+  std::mt19937_64 random(20261222);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  std::uniform_int_distribution<int> binaryExponent(-1074, 1023);
+  std::uniform_int_distribution<long long> whole(-1000000, 1000000);
+  for (int i = 0; i < 50000; ++i) {
+    // Any bit pattern, powers of two (whose interval below is half the one above), and the
+    // short decimals the program mostly sees.
+    const double any = std::bit_cast<double>(random());
+    expectSameTexts(any);
+    expectSameTexts(std::ldexp(1.0, binaryExponent(random)));
+    expectSameTexts(static_cast<double>(whole(random)) / 100);
+    expectSameTexts(static_cast<double>(whole(random)) * std::pow(10.0, exponent(random)));
+  }
+}
+
+TEST(ShortestDecimal, ReadsDecimalsAsTheStandardReaderDoes) {
+  // The typed forms the console accepts and refuses, and the edges of the doubles.
+  const char* const texts[] = {
+      "5.",
+      ".5",
+      "-1.5E+2",
+      "3",
+      "2e-3",
+      "-0",
+      "1e-999",
+      "000.1250",
+      "1E308",
+      "-.5e1",
+      "40",
+      "-50",
+      "30",
+      "1e",
+      "1e999",
+      "1e+",
+      "e5",
+      ".",
+      "-",
+      "",
+      "1.5x",
+      "1.2.3",
+      "--5",
+      "99999999999999999999999",
+      "1e-310",
+      "2.4703282292062328e-324",
+      "2.4703282292062327e-324",
+      "1.7976931348623158e308",
+      "1.7976931348623159e308",
+      "0e999999",
+      "0.000000000000000000000000000000000001e-400",
+      "-1e400",
+      "123456789012345678901234567890",
+      "0.1000000000000000055511151231257827",
+      "9007199254740993",
+      "4.9406564584124654e-324",
+  };
+  for (const char* text : texts) expectSameReading(text);
+}
+
+TEST(ShortestDecimal, ReadsBackEveryTextItWritesAndRandomDigits) {
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> length(1, 25);
+  std::uniform_int_distribution<int> exponent(-340, 320);
+  for (int i = 0; i < 50000; ++i) {
+    const double any = std::bit_cast<double>(random());
+    if (std::isfinite(any)) expectSameReading(portable::shortestText(any));
+    std::string digits;
+    for (int n = length(random); n > 0; --n) digits += static_cast<char>('0' + digit(random));
+    expectSameReading(digits.substr(0, 1) + "." + digits.substr(1) + "e" +
+                      std::to_string(exponent(random)));
+  }
+}
+
+TEST(ShortestDecimal, BitsTellZerosApartAndKeepNaNsEqual) {
+  EXPECT_NE(portable::bitsOf(0.0), portable::bitsOf(-0.0));
+  EXPECT_EQ(portable::bitsOf(std::nan("")), portable::bitsOf(std::nan("")));
+  EXPECT_EQ(portable::bitsOf(1.5), bitsOf(1.5));
+}
+
+}  // namespace

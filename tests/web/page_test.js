@@ -1,0 +1,182 @@
+// Drives the web page in Debian's chromium (puppeteer-core, no browser download) and checks it
+// against the native program: the screens' pixels, the report's bytes, the keys of other
+// layouts, a shared link, a second run and the quiet of a waiting page.
+//   node page_test.js PAGE.html REFERENCES_DIR WORK_DIR GOLDEN_REPORT
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { launchBrowser, openPage, pressKeys, waitForState } = require('./browser');
+
+const [pageFile, references, work, goldenReport] = process.argv.slice(2);
+const failures = [];
+function check(condition, what) {
+  if (!condition) failures.push(what);
+  console.log((condition ? 'ok   ' : 'FAIL ') + what);
+}
+
+// The canvas against a native snapshot PNG: how many pixels differ (-1: not the same size).
+async function differingPixels(page, referenceName) {
+  const png = fs.readFileSync(path.join(references, referenceName)).toString('base64');
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const screen = document.getElementById('canvas');
+    if (image.width !== screen.width || image.height !== screen.height) return -1;
+    const copy = document.createElement('canvas');
+    copy.width = image.width;
+    copy.height = image.height;
+    const copyContext = copy.getContext('2d');
+    copyContext.drawImage(image, 0, 0);
+    const expected = copyContext.getImageData(0, 0, copy.width, copy.height).data;
+    const shown = screen.getContext('2d').getImageData(0, 0, copy.width, copy.height).data;
+    let differing = 0;
+    for (let i = 0; i < shown.length; i += 4) {
+      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] ||
+          shown[i + 2] !== expected[i + 2]) ++differing;
+    }
+    return differing;
+  }, png);
+}
+
+async function expectScreen(page, referenceName, what) {
+  const differing = await differingPixels(page, referenceName);
+  check(differing === 0, what + ' (' + (differing < 0 ? 'other size' : differing + ' pixels differ') + ')');
+}
+
+const formKeys = 't0\r0\r-50\r40\r30\r2\r10\r';
+
+async function exampleRun(browser) {
+  const page = await openPage(browser, pageFile);
+  await expectScreen(page, 'title.png', 'the title screen shows the native pixels');
+  await pressKeys(page, formKeys);
+  await expectScreen(page, 'form.png', 'the form, typed as key events, shows the native pixels');
+  check(await page.$eval('#cursor', (c) => !c.hidden), 'the cursor is shown on the form');
+  await pressKeys(page, 'NO');
+  await expectScreen(page, 'drawing.png', 'the drawing shows the native pixels');
+
+  // The report, downloaded through its link.
+  const downloads = path.join(work, 'downloads');
+  fs.mkdirSync(downloads, { recursive: true });
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await pressKeys(page, ' NN ');
+  check(await page.evaluate(() => document.body.dataset.run) === 'ended', 'the run ends');
+  const status = await page.$eval('#status', (s) => s.textContent);
+  check(/état de sortie 0\b/.test(status), 'the end shows the exit status: ' + status);
+  const links = await page.$$eval('#files a', (all) => all.map((a) => a.textContent));
+  check(links.includes('KIMVEL0.TXT'), 'KIMVEL0.TXT is listed: ' + links.join(', '));
+  await page.click('#files a[download="KIMVEL0.TXT"]');
+  const report = path.join(downloads, 'KIMVEL0.TXT');
+  for (let i = 0; i < 100 && !fs.existsSync(report); ++i) await new Promise((r) => setTimeout(r, 50));
+  check(fs.existsSync(report) && fs.readFileSync(report).equals(fs.readFileSync(goldenReport)),
+        'KIMVEL0.TXT downloaded is the golden report byte for byte');
+
+  // «Recommencer»: a second run from the title screen, without a reload.
+  const restart = await page.$('#restart');
+  check(restart !== null && await restart.isVisible(), '«Recommencer» is offered at the end');
+  await page.click('#restart');
+  await waitForState(page, 'waiting');
+  await expectScreen(page, 'title.png', '«Recommencer» starts a second run at the title screen');
+  await pressKeys(page, formKeys);
+  await expectScreen(page, 'form.png', 'the second run takes keys as the first');
+  await page.close();
+}
+
+// Keys as other layouts and the keypad give them: the form typed on a French keyboard, its
+// digits with Shift and its minus sign on the 6 key, and numbers on the keypad.
+async function frenchKeyboard(browser) {
+  const page = await openPage(browser, pageFile);
+  const session = await page.createCDPSession();
+  const send = async (key, code, modifiers = 0, location = 0) => {
+    for (const type of ['keyDown', 'keyUp']) {
+      await session.send('Input.dispatchKeyEvent', {
+        type, key, code, modifiers, location, text: type === 'keyDown' && key.length === 1 ? key : undefined,
+      });
+    }
+  };
+  const shift = 8;
+  await send('t', 'KeyT');
+  for (const field of ['0', '0', '-50', '40', '30', '2', '10']) {
+    for (const [i, c] of [...field].entries()) {
+      if (c === '-') await send('-', 'Digit6');
+      else if (i % 2 === 0) await send(c, 'Digit' + c, shift);  // the row of digits, with Shift
+      else await send(c, 'Numpad' + c, 0, 3);                    // the keypad, Num Lock on
+    }
+    await send('Enter', field === '0' ? 'NumpadEnter' : 'Enter', 0, field === '0' ? 3 : 0);
+  }
+  await expectScreen(page, 'form.png', 'AZERTY digits, its minus and the keypad type the form');
+  // The browser's own shortcuts are left to the browser: Ctrl+R types nothing.
+  await send('r', 'KeyR', 2);
+  await expectScreen(page, 'form.png', 'Ctrl with a key reaches the browser, not the program');
+  await page.close();
+}
+
+async function sharedLinks(browser) {
+  const encoded = [...formKeys].map((c) => '%' + c.charCodeAt(0).toString(16).padStart(2, '0')).join('');
+  let page = await openPage(browser, pageFile + '#keys=' + encoded);
+  await expectScreen(page, 'form.png', 'a shared link\'s #keys= fills the form');
+  await page.close();
+  // The address turns the export on: each drawing's figures and the handout are listed.
+  page = await openPage(browser, pageFile + '#keys=' + encoded + 'NO&export');
+  check(await page.$eval('#export', (box) => box.checked), '#export turns the export switch on');
+  await page.waitForFunction(() => [...document.querySelectorAll('#files a')]
+    .some((a) => a.textContent.endsWith('.png')), { timeout: 10000 }).catch(() => {});
+  const listed = await page.$$eval('#files a', (all) => all.map((a) => a.textContent).sort());
+  check(JSON.stringify(listed) === JSON.stringify(['KIMVEL0-zoom1.00.png', 'KIMVEL0-zoom1.00.svg',
+                                                   'KIMVEL0.TXT', 'KIMVEL0.csv', 'KIMVEL0.html']),
+        'the export lists the figures, the table and the handout: ' + listed.join(', '));
+  const pngHead = await page.evaluate(() => {
+    const bytes = Module.FS.readFile('figures/KIMVEL0-zoom1.00.png');
+    return [...bytes.slice(1, 4)].map((b) => String.fromCharCode(b)).join('');
+  });
+  check(pngHead === 'PNG', 'the figure\'s PNG file is a PNG image');
+  await page.close();
+  for (const fragment of ['#keys=%zz', '#run=alert(1)', '#keys=%2']) {
+    let alerted = false;
+    page = await openPage(browser, pageFile + fragment, () => { alerted = true; });
+    const status = await page.$eval('#status', (s) => s.textContent);
+    check(status.startsWith('Adresse ignorée'), 'a bad fragment ' + fragment + ' is ignored with one line');
+    await expectScreen(page, 'title.png', 'after the bad fragment ' + fragment + ' the run starts as usual');
+    check(!alerted, 'nothing in the address ' + fragment + ' runs');
+    await page.close();
+  }
+}
+
+// While the program waits, the page schedules nothing and takes no CPU.
+async function quietWhileWaiting(browser) {
+  const page = await openPage(browser, pageFile);
+  await pressKeys(page, 't0\r');
+  const session = await page.createCDPSession();
+  await session.send('Performance.enable');
+  const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  const scheduledBefore = await page.evaluate(() => window.scheduledCallbacks);
+  const before = await taskSeconds();
+  await new Promise((r) => setTimeout(r, 5000));
+  const busy = (await taskSeconds()) - before;
+  const scheduled = (await page.evaluate(() => window.scheduledCallbacks)) - scheduledBefore;
+  check(scheduled === 0, 'no timer or animation frame is asked for while waiting (' + scheduled + ')');
+  check(busy < 0.05, 'the waiting page is busy ' + (busy * 1000).toFixed(1) + ' ms in 5 s');
+  await page.close();
+}
+
+(async () => {
+  const browser = await launchBrowser(work);
+  try {
+    await exampleRun(browser);
+    await frenchKeyboard(browser);
+    await sharedLinks(browser);
+    await quietWhileWaiting(browser);
+  } finally {
+    await browser.close();
+  }
+  if (failures.length > 0) {
+    console.log(failures.length + ' check(s) failed');
+    process.exit(1);
+  }
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

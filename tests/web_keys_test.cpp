@@ -1,0 +1,61 @@
+// The browser's key presses give the codes the window gives for the same keys.
+#include "displays/web_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(WebKeys, GiveTheWindowsCodes) {
+  const struct {
+    WebKey key;
+    std::vector<int> codes;
+  } cases[] = {
+      // A French keyboard's own characters, Shift or not: the character is the key's.
+      {{"é"}, {130}},
+      {{"è"}, {138}},
+      {{"à"}, {133}},
+      {{"ç"}, {135}},
+      {{"ù"}, {151}},
+      {{"²"}, {253}},
+      {{"5"}, {'5'}},
+      {{"-"}, {'-'}},
+      {{"+"}, {'+'}},
+      {{"O"}, {'O'}},
+      {{"n"}, {'n'}},
+      {{" "}, {' '}},
+      // AltGr as Ctrl+Alt still types its character.
+      {{"@", true, true}, {'@'}},
+      {{"Enter"}, {13}},
+      {{"Escape"}, {27}},
+      {{"Backspace"}, {8}},
+      {{"Tab"}, {9}},
+      // Keys without a character, and the keypad without Num Lock, which names them alike.
+      {{"ArrowUp"}, {0, 72}},
+      {{"ArrowDown"}, {0, 80}},
+      {{"End"}, {0, 79}},
+      {{"PageDown"}, {0, 81}},
+      {{"Delete"}, {0, 83}},
+      {{"F1"}, {0, 59}},
+      {{"F10"}, {0, 68}},
+      // Nothing: the browser's shortcuts, dead keys, modifiers, what code page 437 has not.
+      {{"r", true}, {}},
+      {{"w", false, false, true}, {}},
+      {{"Dead"}, {}},
+      {{"Shift"}, {}},
+      {{"AltGraph"}, {}},
+      {{"F11"}, {}},
+      {{"€"}, {}},
+      {{"😀"}, {}},
+      {{"ab"}, {}},
+      {{""}, {}},
+      {{"\xC3"}, {}},  // a cut UTF-8 sequence
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(webKeyCodes(c.key), c.codes) << std::string(c.key.key) << " ctrl=" << c.key.ctrl;
+  }
+}
+
+}  // namespace
