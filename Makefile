@@ -90,9 +90,11 @@ deb:
 	@tools/install-deps.sh deb
 	JOBS=$(JOBS) tools/build-deb.sh build-deb
 
-# The source tarball roteval-<version>.tar.gz, into build-dist/.
-dist:
+# The source tarball roteval-<version>.tar.gz and the web page roteval-web_<version>.zip, into
+# build-dist/.
+dist: web
 	tools/make-dist.sh build-dist
+	tools/make-web-zip.sh build-dist $(WEB_BUILD)
 
 # Regenerates the committed font tables from the Debian font packages (hershey-fonts-data,
 # xfonts-terminus); the normal build does not need them.

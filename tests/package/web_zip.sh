@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The web page's archive of `make dist`: the page's four static files under roteval-web/, the
+# same bytes as the page built in build-web/, and the same archive twice from the same page.
+# Skipped (77) when the page has not been built (no emscripten).
+set -euo pipefail
+source_dir=$(realpath "${1:-$(dirname "$0")/../..}")
+cd "$source_dir"
+web=${WEB_BUILD:-build-web}
+if [ ! -f "$web/roteval.js" ]; then
+  echo "web_zip: SKIPPED: no web page in $web (make web)"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+version=$(sed -n 's/^project(roteval VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+archive=roteval-web_$version.zip
+tools/make-web-zip.sh "$work/first" "$web" >/dev/null
+tools/make-web-zip.sh "$work/again" "$web" >/dev/null
+status=0
+cmp -s "$work/first/$archive" "$work/again/$archive" || {
+  echo "FAIL: two archives of the same page differ" >&2
+  status=1
+}
+python3 - "$work/first/$archive" "$web" <<'PYTHON' || status=1
+import sys, zipfile
+archive, web = sys.argv[1], sys.argv[2]
+wanted = ["index.html", "page.css", "page.js", "roteval.js"]
+with zipfile.ZipFile(archive) as zip_file:
+    names = sorted(zip_file.namelist())
+    if names != ["roteval-web/" + name for name in wanted]:
+        sys.exit(f"FAIL: the archive holds {names}")
+    for name in wanted:
+        with open(f"{web}/{name}", "rb") as page_file:
+            if zip_file.read("roteval-web/" + name) != page_file.read():
+                sys.exit(f"FAIL: roteval-web/{name} differs from {web}/{name}")
+PYTHON
+[ $status -eq 0 ] && echo "web_zip: $archive holds the page as built"
+exit $status
