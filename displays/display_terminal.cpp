@@ -270,15 +270,13 @@ void TerminalDisplay::takeResize() {
   show();
 }
 
+// Keys typed before a signal came are taken first; once one came, the wait does not block.
 int TerminalDisplay::waitKeyCode() {
   for (;;) {
     if (!keys.empty()) {
       const int code = keys.front();
       keys.pop_front();
       return code;
-    }
-    if (const int signalNumber = endingSignal(); signalNumber != 0) {
-      return keySignalled(signalNumber);
     }
     if (takeTerminalResize()) {
       takeResize();
@@ -288,14 +286,21 @@ int TerminalDisplay::waitKeyCode() {
     std::array<pollfd, 3> waits{{{STDIN_FILENO, POLLIN, 0},
                                  {terminalResizeFd(), POLLIN, 0},
                                  {endingSignalFd(), POLLIN, 0}}};
-    const int timeout = decoder.waitsForMore() ? terminalEscDelayMilliseconds : -1;
+    const int signalNumber = endingSignal();
+    const int timeout = signalNumber != 0        ? 0
+                        : decoder.waitsForMore() ? terminalEscDelayMilliseconds
+                                                 : -1;
     const int ready = poll(waits.data(), waits.size(), timeout);
     if (ready < 0 && errno == EINTR) continue;
+    if (ready > 0 && waits[0].revents != 0) {
+      readTerminal();
+      continue;
+    }
+    if (signalNumber != 0) return keySignalled(signalNumber);
     std::vector<int> codes;
     if (ready == 0) decoder.noMoreBytesForNow(codes);
     if (ready < 0) hungUp = true;
     keys.insert(keys.end(), codes.begin(), codes.end());
-    if (ready > 0 && waits[0].revents != 0) readTerminal();
   }
 }
 

@@ -310,6 +310,9 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: crisp pixels
   // SIGINT and SIGTERM are the program's (platform/ending_signals.h), not a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Before SDL starts: SDL passes the X errors on to the handlers it found, and puts them back
+  // when it ends, before its last requests.
+  catchX11Errors(-1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     whyNot = std::string("cannot start SDL video: ") + SDL_GetError();
     SDL_Quit();

@@ -33,7 +33,9 @@ int onRequestError(Display* display, XErrorEvent* error) {
                   static_cast<int>(error->request_code));
     failed.store(true);
     const char byte = 'x';
-    [[maybe_unused]] const ssize_t written = ::write(wakeDescriptor.load(), &byte, 1);
+    if (const int wake = wakeDescriptor.load(); wake >= 0) {
+      [[maybe_unused]] const ssize_t written = ::write(wake, &byte, 1);
+    }
   }
   return 0;
 }
