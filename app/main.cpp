@@ -37,7 +37,9 @@ OpenedDisplay openHeadless(const CommandLine& commandLine) {
   }
   std::string error;
   std::optional<KeyStream> keys = KeyStream::openFile(*commandLine.keyFile, error);
-  if (!keys) return {nullptr, "cannot read the key file '" + *commandLine.keyFile + "': " + error};
+  if (!keys)
+    return {nullptr,
+            "cannot read the key file " + quotedForLine(*commandLine.keyFile) + ": " + error};
   return {std::make_unique<HeadlessDisplay>(std::move(*keys), snapshots), {}};
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/palette.h"
@@ -30,6 +31,9 @@ std::string paletteColourText(int index) {
 }
 
 std::string shortestDecimal(double v) {
+  // An overflowing moment reads as the report writes it, not as "inf".
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
   std::array<char, 32> text{};
   const auto result = std::to_chars(text.data(), text.data() + text.size(), v);
   return std::string(text.data(), result.ptr);

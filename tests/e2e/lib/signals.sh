@@ -4,7 +4,7 @@
 
 # Every signal whose default action ends the process that a user or the system may send, and
 # one of a crash.
-signals=(${DEBUG_SIGNALS:-HUP INT QUIT USR1 USR2 PIPE ALRM TERM XCPU XFSZ VTALRM PROF ABRT})
+signals=(HUP INT QUIT USR1 USR2 PIPE ALRM TERM XCPU XFSZ VTALRM PROF ABRT)
 
 # The largest sweep (65,535 points) of the example torsor, with a report: the form on its first
 # line, no change, then the report's "O".
