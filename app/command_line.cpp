@@ -194,12 +194,14 @@ asked for (code page 437, CR LF line ends); the snapshots and exported figures a
 
 Exit status:
   0    normal end (farewell, or a zero torsor)
-  1    graphics could not start, the chosen display is not available, or the key file
-       cannot be read
+  1    graphics could not start, the chosen display is not available, the key file
+       cannot be read, or out of memory
   2    bad command line, or the keyboard input ended before the program did
   3, 4, 5
        the report file could not be created (path not found, no free handle, access denied)
-  101  the disk was full while writing the report
+  101  a write of the report failed (disk full, file-size limit)
+  129  the display was lost (the terminal hung up, the X connection broke)
   130  interrupted (Ctrl+C or the window closed)
+  128+n  ended by signal n; the report keeps what was produced for it
 )";
 }
