@@ -17,7 +17,31 @@ constexpr std::array<DisplayName, 4> displayNames{{
     {"headless", DisplayChoice::headless},
 }};
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+}  // namespace
+
+std::string quotedForLine(std::string_view text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      quoted += "\\n";
+    } else if (c == '\r') {
+      quoted += "\\r";
+    } else if (c == '\t') {
+      quoted += "\\t";
+    } else if (code < 0x20 || code == 0x7F) {
+      constexpr std::string_view hex = "0123456789abcdef";
+      quoted += "\\x";
+      quoted += hex[code >> 4];
+      quoted += hex[code & 0x0F];
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+namespace {
 
 // Walks the arguments once; the first refusal stops it.
 class Parser {
@@ -56,16 +80,16 @@ class Parser {
       if (const auto value = valueOf(name, attached))
         setOnce(name, result_.exportDirectory, *value);
     } else if (argument.starts_with("-") && argument != "-") {
-      error_ = "unknown option " + quoted(name);
+      error_ = "unknown option " + quotedForLine(name);
     } else {
-      error_ = "unexpected argument " + quoted(argument);
+      error_ = "unexpected argument " + quotedForLine(argument);
     }
   }
 
   void takesNoValue(std::string_view name, std::optional<std::string_view> attached,
                     CommandLine::Action action) {
     if (attached) {
-      error_ = "option " + quoted(name) + " takes no value";
+      error_ = "option " + quotedForLine(name) + " takes no value";
     } else {
       result_.action = action;
     }
@@ -80,7 +104,7 @@ class Parser {
       value = arguments_[next_++];
     }
     if (!value || value->empty()) {
-      error_ = "option " + quoted(name) + " needs a value";
+      error_ = "option " + quotedForLine(name) + " needs a value";
       return std::nullopt;
     }
     return value;
@@ -88,7 +112,7 @@ class Parser {
 
   void setOnce(std::string_view name, std::optional<std::string>& field, std::string_view value) {
     if (field) {
-      error_ = "option " + quoted(name) + " given twice";
+      error_ = "option " + quotedForLine(name) + " given twice";
     } else {
       field = std::string(value);
     }
@@ -106,7 +130,7 @@ class Parser {
         return;
       }
     }
-    error_ = "unknown display " + quoted(value) + " (auto, window, terminal or headless)";
+    error_ = "unknown display " + quotedForLine(value) + " (auto, window, terminal or headless)";
   }
 
   // A key file and snapshots belong to the headless display: they choose it when no display
@@ -170,12 +194,14 @@ asked for (code page 437, CR LF line ends); the snapshots and exported figures a
 
 Exit status:
   0    normal end (farewell, or a zero torsor)
-  1    graphics could not start, the chosen display is not available, or the key file
-       cannot be read
+  1    graphics could not start, the chosen display is not available, the key file
+       cannot be read, or out of memory
   2    bad command line, or the keyboard input ended before the program did
   3, 4, 5
        the report file could not be created (path not found, no free handle, access denied)
-  101  the disk was full while writing the report
+  101  a write of the report failed (disk full, file-size limit)
+  129  the display was lost (the terminal hung up, the X connection broke)
   130  interrupted (Ctrl+C or the window closed)
+  128+n  ended by signal n; the report keeps what was produced for it
 )";
 }

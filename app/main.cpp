@@ -1,12 +1,13 @@
 // The program's entry point: reads the command line, chooses the display and runs the program.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "displays/displays.h"
 #include "export/figure_export.h"
 #include "export/figure_view.h"
+#include "platform/ending_signals.h"
 #include "platform/graphics.h"
+#include "platform/program_end.h"
 
 namespace {
 
@@ -35,7 +38,9 @@ OpenedDisplay openHeadless(const CommandLine& commandLine) {
   }
   std::string error;
   std::optional<KeyStream> keys = KeyStream::openFile(*commandLine.keyFile, error);
-  if (!keys) return {nullptr, "cannot read the key file '" + *commandLine.keyFile + "': " + error};
+  if (!keys)
+    return {nullptr,
+            "cannot read the key file " + quotedForLine(*commandLine.keyFile) + ": " + error};
   return {std::make_unique<HeadlessDisplay>(std::move(*keys), snapshots), {}};
 }
 
@@ -109,11 +114,20 @@ int runWith(const CommandLine& commandLine) {
   return outcome.status;
 }
 
-}  // namespace
+// Descriptors 0, 1 and 2 open before any other: a program started with one of them closed
+// (2>&-) would otherwise get it for the report, and write its own messages into the report.
+bool openStandardDescriptors() {
+  for (;;) {
+    const int descriptor = ::open("/dev/null", O_RDWR);
+    if (descriptor < 0) return false;
+    if (descriptor > STDERR_FILENO) {
+      ::close(descriptor);
+      return true;
+    }
+  }
+}
 
-int main(int argc, char** argv) {
-  // A file-size limit must make the report's write fail (run-time error 101), not kill the run.
-  std::signal(SIGXFSZ, SIG_IGN);
+int runCommandLine(int argc, char** argv) {
   // The user's character set, for the terminal's Unicode; numbers stay in the C form, never
   // with a decimal comma.
   std::setlocale(LC_ALL, "");
@@ -131,4 +145,17 @@ int main(int argc, char** argv) {
     case CommandLine::Action::run: break;
   }
   return runWith(*parsed.commandLine);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!openStandardDescriptors()) return 1;
+  catchEndingSignals();
+  try {
+    return runCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Out of memory outside the run (the run itself ends on it with its report closed).
+    endProcessAtOnce(outOfMemoryStatus, outOfMemoryLine);
+  }
 }

@@ -1,6 +1,8 @@
 // One whole run of the program on a display.
 #include "app/run.h"
 
+#include <new>
+
 #include "app/program_flow.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
@@ -15,6 +17,9 @@ RunOutcome runOnDisplay(Display& display, const AfterDrawing& afterDrawing) {
     outcome.status = runProgram(afterDrawing);
   } catch (const ProgramEnd& end) {
     outcome = RunOutcome{end.status, end.message};
+  } catch (const std::bad_alloc&) {
+    // An early end like the others: the report keeps what it holds, the display is closed.
+    outcome = RunOutcome{outOfMemoryStatus, outOfMemoryLine};
   }
   releaseReport();
   display.finish(screen());

@@ -16,12 +16,22 @@ set(display_headers displays/displays.h displays/display_headless.h displays/ter
 set(display_libraries "")
 
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
+pkg_check_modules(X11 IMPORTED_TARGET x11)
 if(SDL2_FOUND)
   set(ROTEVAL_WINDOW_BUILT ON)
   list(APPEND display_sources displays/display_window.cpp displays/display_window_keys.cpp)
-  list(APPEND display_headers displays/display_window.h displays/display_window_keys.h)
+  list(APPEND display_headers displays/display_window.h displays/display_window_keys.h
+                              displays/display_window_x11.h)
   list(APPEND display_libraries PkgConfig::SDL2)
   message(STATUS "roteval: building the window display (SDL2 ${SDL2_VERSION})")
+  # The X library's errors are the window's own (a lost connection keeps the report) where its
+  # headers are there; else SDL's handling of them stays.
+  if(X11_FOUND)
+    list(APPEND display_sources displays/display_window_x11.cpp)
+    list(APPEND display_libraries PkgConfig::X11)
+  else()
+    list(APPEND display_sources displays/display_window_x11_absent.cpp)
+  endif()
 else()
   set(ROTEVAL_WINDOW_BUILT OFF)
   list(APPEND display_sources displays/display_window_absent.cpp)

@@ -2,57 +2,61 @@
 #include "displays/display_headless.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-namespace {
+#include "platform/ending_signals.h"
 
-// Set by Ctrl+C; the next (or the current) wait for a key answers keyInterrupted, so that the
-// run ends through the program's own end and the report file keeps what was written.
-volatile std::sig_atomic_t interruptRequested = 0;
-
-void noteInterrupt(int) { interruptRequested = 1; }
-
-}  // namespace
-
-KeyStream KeyStream::standardInput() { return KeyStream(STDIN_FILENO, false); }
+KeyStream KeyStream::standardInput() {
+  return KeyStream(FileDescriptor(), STDIN_FILENO, "standard input");
+}
 
 std::optional<KeyStream> KeyStream::openFile(const std::filesystem::path& path,
                                              std::string& error) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!file.isOpen()) {
     error = std::strerror(errno);
     return std::nullopt;
   }
   // A directory opens, but every read would fail: refuse it now, with its reason.
   struct stat status {};
-  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(descriptor);
+  if (fstat(file.get(), &status) == 0 && S_ISDIR(status.st_mode)) {
     error = std::strerror(EISDIR);
     return std::nullopt;
   }
-  return KeyStream(descriptor, true);
+  const int descriptor = file.get();
+  return KeyStream(std::move(file), descriptor, "the key file '" + path.string() + "'");
 }
 
-KeyStream::KeyStream(KeyStream&& other) noexcept
-    : descriptor_(other.descriptor_), owned_(std::exchange(other.owned_, false)) {}
-
-KeyStream::~KeyStream() {
-  if (owned_) ::close(descriptor_);
+// Waits until a byte (or the end) can be read, or an ending signal came; a byte already there
+// is taken first. A FIFO opened without blocking reads as ended while no writer has come yet;
+// poll() waits for its writer instead.
+bool KeyStream::waitUntilReadable() {
+  std::array<pollfd, 2> waits{{{descriptor_, POLLIN, 0}, {endingSignalFd(), POLLIN, 0}}};
+  for (;;) {
+    // Cut by a signal: asked again, the wake of the signal and a byte already there both show.
+    const int ready = poll(waits.data(), waits[1].fd >= 0 ? 2 : 1, -1);
+    if (ready < 0 && errno == EINTR && waits[1].fd >= 0) continue;
+    return ready < 0 || waits[0].revents != 0 || endingSignal() == 0;
+  }
 }
 
 int KeyStream::next() {
   for (;;) {
-    if (interruptRequested) return keyInterrupted;
+    if (!waitUntilReadable()) return keySignalled(endingSignal());
     unsigned char byte = 0;
     const ssize_t got = ::read(descriptor_, &byte, 1);
     if (got == 1) return byte;
-    if (got < 0 && errno == EINTR) continue;
-    return keyInputEnded;
+    if (got == 0) return keyInputEnded;
+    if (errno == EINTR || errno == EAGAIN) continue;
+    readError_ = "cannot read " + name_ + ": " + std::strerror(errno);
+    return keyInputFailed;
   }
 }
 
@@ -61,17 +65,6 @@ HeadlessDisplay::HeadlessDisplay(KeyStream keys,
                                  std::ostream& errors)
     : keys_(std::move(keys)), errors_(errors) {
   if (snapshotDirectory) snapshots_.emplace(std::move(*snapshotDirectory));
-  // Without SA_RESTART, so that Ctrl+C also cuts a read that is waiting for a key.
-  struct sigaction action {};
-  action.sa_handler = noteInterrupt;
-  sigemptyset(&action.sa_mask);
-  interruptRequested = 0;
-  sigaction(SIGINT, &action, &previousInterruptAction_);
-}
-
-HeadlessDisplay::~HeadlessDisplay() {
-  sigaction(SIGINT, &previousInterruptAction_, nullptr);
-  interruptRequested = 0;
 }
 
 void HeadlessDisplay::present(const Screen& screen, bool programWaits) {

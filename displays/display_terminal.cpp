@@ -7,11 +7,14 @@
 //   terminal has them (named by the environment, or found by asking the terminal), else a
 //   mosaic of Unicode symbols;
 // - keys read from the tty and decoded by TerminalKeyDecoder; Ctrl+C ends the run;
+// - an ending signal (platform/ending_signals.h) as keySignalled, a hung-up terminal as
+//   keyDisplayLost;
 // - resizes (the screen is drawn again; below 80×25 a line asks for a larger terminal);
-// - the terminal left as it was found after a normal end, an early end, the end of input,
-//   SIGTERM, SIGHUP, SIGINT or a crash signal (see display_terminal_guard.h).
+// - the terminal left as it was found after a normal end, an early end, a signal or a crash
+//   (see display_terminal_guard.h).
 // Does not implement: the PC's blinking (blink shows as the terminal's blink attribute, if
-// any); mouse input; more than one display at a time.
+// any); mouse input; more than one display at a time; a terminal that cannot place the cursor
+// (TERM=dumb), which is refused.
 #include "displays/display_terminal.h"
 
 #include <langinfo.h>
@@ -34,6 +37,8 @@
 #include "displays/displays.h"
 #include "displays/terminal_keys.h"
 #include "platform/cp437.h"
+#include "platform/ending_signals.h"
+#include "platform/file_descriptor.h"
 
 // ncurses last: its macros (such as `erase`, `clear`, `move`) are kept away from the others.
 #include <ncurses.h>
@@ -44,14 +49,8 @@ namespace {
 constexpr int deviceAttributesWaitMilliseconds = 150;
 constexpr const char* tooSmallMessage = "Agrandissez le terminal à 80 × 25 au moins";
 
-void writeAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // the terminal is gone; the next read will say so
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+// A write that fails means that the terminal is gone; the next read says so.
+void writeToTerminal(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); }
 
 // A terminfo string, or empty when the terminal has none.
 std::string terminfoString(const char* name) {
@@ -87,6 +86,7 @@ class TerminalDisplay final : public Display {
   void setUp();
   void present(const Screen& screen, bool programWaits) override;
   int waitKeyCode() override;
+  std::string whyNoKeys() const override { return "terminal hung up"; }
   void finish(const Screen& screen) override { present(screen, true); }
 
  private:
@@ -111,11 +111,11 @@ class TerminalDisplay final : public Display {
   short pairsUsed = 0;
   TerminalKeyDecoder decoder;
   std::deque<int> keys;
-  bool inputEnded = false;
+  bool hungUp = false;
 };
 
 TerminalDisplay::~TerminalDisplay() {
-  if (imageOnTerminal) writeAll(image.removalSequence());
+  if (imageOnTerminal) writeToTerminal(image.removalSequence());
   endwin();
   delscreen(curses);
   releaseTerminal();
@@ -142,7 +142,7 @@ void TerminalDisplay::setUp() {
 void TerminalDisplay::askForSixels() {
   const std::string term = std::getenv("TERM") != nullptr ? std::getenv("TERM") : "";
   if (term == "linux" || term == "dumb") return;
-  writeAll("\x1B[c");
+  writeToTerminal("\x1B[c");
   std::string answer;
   std::array<char, 256> bytes{};
   pollfd terminal{STDIN_FILENO, POLLIN, 0};
@@ -189,7 +189,7 @@ void TerminalDisplay::show() {
 // it thought was there.
 void TerminalDisplay::leaveImage() {
   if (!imageOnTerminal) return;
-  writeAll(image.removalSequence());
+  writeToTerminal(image.removalSequence());
   clearok(curscr, TRUE);
   imageOnTerminal = false;
 }
@@ -246,7 +246,7 @@ void TerminalDisplay::showGraphics() {
   ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
   const TerminalArea area{COLS, LINES, size.ws_col > 0 ? size.ws_xpixel / size.ws_col : 0,
                           size.ws_row > 0 ? size.ws_ypixel / size.ws_row : 0};
-  writeAll(image.render(*last, area));
+  writeToTerminal(image.render(*last, area));
   imageOnTerminal = true;
   showing = Showing::graphics;
 }
@@ -270,6 +270,7 @@ void TerminalDisplay::takeResize() {
   show();
 }
 
+// Keys typed before a signal came are taken first; once one came, the wait does not block.
 int TerminalDisplay::waitKeyCode() {
   for (;;) {
     if (!keys.empty()) {
@@ -277,41 +278,51 @@ int TerminalDisplay::waitKeyCode() {
       keys.pop_front();
       return code;
     }
-    if (const int signalNumber = terminalEndingSignal(); signalNumber != 0) {
-      return keySignalled(signalNumber);
-    }
     if (takeTerminalResize()) {
       takeResize();
       continue;
     }
-    if (inputEnded) return keyInputEnded;
-    std::array<pollfd, 2> waits{{{STDIN_FILENO, POLLIN, 0}, {terminalSignalFd(), POLLIN, 0}}};
-    const int timeout = decoder.waitsForMore() ? terminalEscDelayMilliseconds : -1;
+    if (hungUp) return keyDisplayLost;
+    std::array<pollfd, 3> waits{{{STDIN_FILENO, POLLIN, 0},
+                                 {terminalResizeFd(), POLLIN, 0},
+                                 {endingSignalFd(), POLLIN, 0}}};
+    const int signalNumber = endingSignal();
+    const int timeout = signalNumber != 0        ? 0
+                        : decoder.waitsForMore() ? terminalEscDelayMilliseconds
+                                                 : -1;
     const int ready = poll(waits.data(), waits.size(), timeout);
     if (ready < 0 && errno == EINTR) continue;
+    if (ready > 0 && waits[0].revents != 0) {
+      readTerminal();
+      continue;
+    }
+    if (signalNumber != 0) return keySignalled(signalNumber);
     std::vector<int> codes;
     if (ready == 0) decoder.noMoreBytesForNow(codes);
-    if (ready < 0) inputEnded = true;
+    if (ready < 0) hungUp = true;
     keys.insert(keys.end(), codes.begin(), codes.end());
-    if (ready > 0 && waits[1].revents != 0) drainTerminalSignals();
-    if (ready > 0 && waits[0].revents != 0) readTerminal();
   }
 }
 
+// In raw mode no key ends the input: a read that finds the end or fails means that the
+// terminal hung up.
 void TerminalDisplay::readTerminal() {
   std::array<char, 256> bytes{};
   const ssize_t count = read(STDIN_FILENO, bytes.data(), bytes.size());
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
   std::vector<int> codes;
   if (count <= 0) {
-    // End of input (or a terminal gone): a held Esc still counts, then no more keys come.
+    // A held Esc still counts, then no more keys come.
     decoder.noMoreBytesForNow(codes);
-    inputEnded = true;
+    hungUp = true;
   } else {
     decoder.feed(std::string_view(bytes.data(), static_cast<std::size_t>(count)), codes);
   }
   keys.insert(keys.end(), codes.begin(), codes.end());
 }
+
+// ncurses starts on a terminal that cannot move its cursor, then shows nothing usable.
+bool placesTheCursor() { return !terminfoString("cup").empty(); }
 
 }  // namespace
 
@@ -323,11 +334,19 @@ std::unique_ptr<Display> openTerminalDisplay(std::string& whyNot) {
   if (!useUtf8Locale(whyNot)) return nullptr;
   // The signals are caught before ncurses starts, so that it leaves them to us.
   if (!guardTerminal(STDIN_FILENO, whyNot)) return nullptr;
+  const char* term = std::getenv("TERM");
   SCREEN* curses = newterm(nullptr, stdout, stdin);
   if (curses == nullptr) {
     releaseTerminal();
-    const char* term = std::getenv("TERM");
     whyNot = std::string("cannot start the terminal of type \"") + (term ? term : "") + "\"";
+    return nullptr;
+  }
+  if (!placesTheCursor()) {
+    endwin();
+    delscreen(curses);
+    releaseTerminal();
+    whyNot =
+        std::string("the terminal of type \"") + (term ? term : "") + "\" cannot place the cursor";
     return nullptr;
   }
   auto display = std::make_unique<TerminalDisplay>(curses);

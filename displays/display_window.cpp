@@ -5,20 +5,37 @@
 //   text input in the user's keyboard layout; Enter, Esc, Backspace, Tab and the keys without a
 //   character as the old PC gave them; redraws when the window's contents are lost or resized;
 //   closing the window, Ctrl+C in it and SIGINT in the launching terminal end the run (130);
-//   a run that ends on a message (a report that cannot be written) keeps the window open on it
-//   until a key is pressed, since a desktop user never sees standard error.
+//   an ending signal (platform/ending_signals.h) wakes the wait and answers keySignalled; a lost
+//   X connection ends the process at once, and an X error (the window destroyed by another
+//   client) answers keyDisplayLost (see display_window_x11.h); a run that ends on a message (a
+//   report that cannot be written) keeps the window open on it until a key is pressed, since a
+//   desktop user never sees standard error.
 // Does not implement: a blinking cursor (the display sleeps between keys), other windows,
 //   input methods' composition (only committed text counts), the mouse.
 #include "displays/display_window.h"
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <memory>
+#include <thread>
+#include <utility>
 
 #include "displays/display_window_keys.h"
+#include "displays/display_window_x11.h"
 #include "displays/displays.h"
+#include "platform/ending_signals.h"
+#include "platform/file_descriptor.h"
 #include "platform/screen_image.h"
 
 namespace {
@@ -29,27 +46,125 @@ bool windowOpen = false;  // SDL has one video subsystem per process
 constexpr int usablePart = 9;
 constexpr int usableWhole = 10;
 
+// The SDL objects, each destroyed by its own function.
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using WindowHandle = std::unique_ptr<SDL_Window, WindowDeleter>;
+using RendererHandle = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+using TextureHandle = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// SDL's video subsystem once SDL_Init succeeded, shut down again by the last thing destroyed.
+class SdlVideo {
+ public:
+  SdlVideo() = default;
+  SdlVideo(SdlVideo&& other) noexcept : started_(std::exchange(other.started_, false)) {}
+  SdlVideo& operator=(SdlVideo&&) = delete;
+  ~SdlVideo() {
+    if (started_) SDL_Quit();
+  }
+
+ private:
+  bool started_ = true;
+};
+
+// SDL_WaitEvent sleeps through signals: a thread of its own waits for an ending signal, or for
+// a byte on its pipe (an X error, or the display closing), and wakes SDL with an event.
+class WakeThread {
+ public:
+  WakeThread();
+  WakeThread(const WakeThread&) = delete;
+  WakeThread& operator=(const WakeThread&) = delete;
+  ~WakeThread();
+  // Written to by the X error handler.
+  int wakeFd() const { return wakeWrite_.get(); }
+
+ private:
+  void run();
+
+  FileDescriptor wakeRead_;
+  FileDescriptor wakeWrite_;
+  std::atomic<bool> stopping_ = false;
+  std::thread thread_;
+};
+
+WakeThread::WakeThread() {
+  std::array<int, 2> ends{-1, -1};
+  if (pipe2(ends.data(), O_NONBLOCK | O_CLOEXEC) == 0) {
+    wakeRead_.reset(ends[0]);
+    wakeWrite_.reset(ends[1]);
+  }
+  // Every signal stays with the program's thread, whose blocked calls they cut.
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  thread_ = std::thread([this] { run(); });
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+WakeThread::~WakeThread() {
+  stopping_.store(true);
+  const char byte = 'q';
+  [[maybe_unused]] const ssize_t written = ::write(wakeWrite_.get(), &byte, 1);
+  thread_.join();
+}
+
+void WakeThread::run() {
+  bool signalTold = false;
+  for (;;) {
+    std::array<pollfd, 2> waits{
+        {{wakeRead_.get(), POLLIN, 0}, {signalTold ? -1 : endingSignalFd(), POLLIN, 0}}};
+    if (poll(waits.data(), waits.size(), -1) < 0 && errno != EINTR) return;
+    if (stopping_.load()) return;
+    if (waits[1].revents != 0) signalTold = true;
+    std::array<char, 16> bytes{};
+    while (::read(wakeRead_.get(), bytes.data(), bytes.size()) > 0) {
+    }
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+  }
+}
+
 class WindowDisplay : public Display {
  public:
-  WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
-      : window_(window), renderer_(renderer), texture_(texture) {}
+  WindowDisplay(SdlVideo video, WindowHandle window, RendererHandle renderer, TextureHandle texture)
+      : video_(std::move(video)),
+        window_(std::move(window)),
+        renderer_(std::move(renderer)),
+        texture_(std::move(texture)) {
+    catchX11Errors(wake_.wakeFd());
+  }
   WindowDisplay(const WindowDisplay&) = delete;
   WindowDisplay& operator=(const WindowDisplay&) = delete;
-  ~WindowDisplay() override;
+  ~WindowDisplay() override { windowOpen = false; }
 
   void present(const Screen& screen, bool programWaits) override;
   int waitKeyCode() override;
+  std::string whyNoKeys() const override { return x11Failure(); }
   void finish(const Screen& screen) override;
 
  private:
+  // Why no key will come, once it is known: a signal or a lost window; else 0.
+  int endOfKeys() const;
   void waitForAnyKey();
   void redraw();
   void handle(const SDL_Event& event);
   void toggleFullScreen();
 
-  SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_;  // graphicsWidth × graphicsHeight; a text image uses its top rows
+  // Destroyed bottom up: the thread, the texture, the renderer, the window, SDL.
+  SdlVideo video_;
+  WindowHandle window_;
+  RendererHandle renderer_;
+  TextureHandle texture_;  // graphicsWidth × graphicsHeight; a text image uses its top rows
+  WakeThread wake_;
   int contentHeight_ = textImageHeight;
   bool presented_ = false;  // the texture holds nothing before the first screen
   std::deque<int> keys_;
@@ -63,18 +178,10 @@ bool showsText(const Screen& screen) {
                      [](const TextCell& cell) { return cell.code != ' ' && cell.code != 0; });
 }
 
-WindowDisplay::~WindowDisplay() {
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  SDL_Quit();
-  windowOpen = false;
-}
-
 void WindowDisplay::present(const Screen& screen, bool /*programWaits*/) {
   const RgbImage image = renderScreen(screen, screen.mode == ScreenMode::text);
   const SDL_Rect area{0, 0, image.width, image.height};
-  SDL_UpdateTexture(texture_, &area, image.rgb.data(), image.width * 3);
+  SDL_UpdateTexture(texture_.get(), &area, image.rgb.data(), image.width * 3);
   contentHeight_ = image.height;
   presented_ = true;
   redraw();
@@ -83,19 +190,30 @@ void WindowDisplay::present(const Screen& screen, bool /*programWaits*/) {
 void WindowDisplay::redraw() {
   int outputWidth = 0;
   int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
   const WindowPlace place = placeContent(graphicsWidth, contentHeight_, outputWidth, outputHeight);
   const SDL_Rect source{0, 0, graphicsWidth, contentHeight_};
   const SDL_Rect target{place.x, place.y, place.width, place.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (presented_) SDL_RenderCopy(renderer_, texture_, &source, &target);
-  SDL_RenderPresent(renderer_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  if (presented_) SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &target);
+  SDL_RenderPresent(renderer_.get());
 }
 
+int WindowDisplay::endOfKeys() const {
+  if (const int signalNumber = endingSignal(); signalNumber != 0) {
+    return keySignalled(signalNumber);
+  }
+  return x11Failure().empty() ? 0 : keyDisplayLost;
+}
+
+// A key typed before a signal came is taken first, as the other displays do.
 int WindowDisplay::waitKeyCode() {
   while (keys_.empty()) {
     SDL_Event event;
+    while (keys_.empty() && SDL_PollEvent(&event) != 0) handle(event);
+    if (!keys_.empty()) break;
+    if (const int end = endOfKeys(); end != 0) return end;
     if (SDL_WaitEvent(&event) == 0) return keyInputEnded;  // SDL's event queue is gone
     handle(event);
   }
@@ -110,9 +228,10 @@ void WindowDisplay::finish(const Screen& screen) {
   if (!interrupted_ && showsText(screen)) waitForAnyKey();
 }
 
-// Any key, closing the window or Ctrl+C; nothing is thrown, the run is already over.
+// Any key, closing the window, Ctrl+C or a signal; nothing is thrown, the run is already over.
 void WindowDisplay::waitForAnyKey() {
   while (keys_.empty()) {
+    if (endOfKeys() != 0) return;
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) return;
     handle(event);
@@ -128,15 +247,14 @@ void WindowDisplay::handle(const SDL_Event& event) {
 }
 
 void WindowDisplay::toggleFullScreen() {
-  const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool fullScreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_.get(), fullScreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   redraw();
 }
 
-// What went wrong, for the one line main prints; SDL is shut down again.
+// What went wrong, for the one line main prints.
 std::unique_ptr<Display> refuse(std::string_view what, std::string& whyNot) {
   whyNot = std::string(what) + ": " + SDL_GetError();
-  SDL_Quit();
   return nullptr;
 }
 
@@ -190,27 +308,32 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
   // A program that waits for keys must not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: crisp pixels
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return refuse("cannot start SDL video", whyNot);
+  // SIGINT and SIGTERM are the program's (platform/ending_signals.h), not a quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Before SDL starts: SDL passes the X errors on to the handlers it found, and puts them back
+  // when it ends, before its last requests.
+  catchX11Errors(-1);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    whyNot = std::string("cannot start SDL video: ") + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  SdlVideo video;
 
   const int factor = firstScaleFactor();
-  SDL_Window* window = SDL_CreateWindow("ROTEVAL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        graphicsWidth * factor, graphicsHeight * factor,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window == nullptr) return refuse("cannot make the window", whyNot);
-  SDL_SetWindowMinimumSize(window, graphicsWidth, graphicsHeight);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer == nullptr) {
-    SDL_DestroyWindow(window);
-    return refuse("cannot draw in the window", whyNot);
-  }
-  SDL_Texture* texture = SDL_CreateTexture(
-      renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, graphicsWidth, graphicsHeight);
-  if (texture == nullptr) {
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    return refuse("cannot make the window's image", whyNot);
-  }
+  WindowHandle window(SDL_CreateWindow("ROTEVAL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       graphicsWidth * factor, graphicsHeight * factor,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window) return refuse("cannot make the window", whyNot);
+  SDL_SetWindowMinimumSize(window.get(), graphicsWidth, graphicsHeight);
+  RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, 0));
+  if (!renderer) return refuse("cannot draw in the window", whyNot);
+  TextureHandle texture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB24,
+                                          SDL_TEXTUREACCESS_STREAMING, graphicsWidth,
+                                          graphicsHeight));
+  if (!texture) return refuse("cannot make the window's image", whyNot);
   SDL_StartTextInput();
   windowOpen = true;
-  return std::make_unique<WindowDisplay>(window, renderer, texture);
+  return std::make_unique<WindowDisplay>(std::move(video), std::move(window), std::move(renderer),
+                                         std::move(texture));
 }

@@ -18,6 +18,7 @@ namespace {
 
 struct FigureExport {
   std::filesystem::path directory;
+  std::string directoryFailure;  // why the directory could not be made, else empty
   std::vector<std::string> failures;
 };
 
@@ -41,12 +42,22 @@ std::string torsorName() { return "KIMVEL" + integerText(torsorState.reportNumbe
 }  // namespace
 
 void startFigureExport(const std::filesystem::path& directory) {
-  figureExport = FigureExport{directory, {}};
-  std::error_code ignored;  // a directory that cannot be made shows in the failures of its files
-  std::filesystem::create_directories(directory, ignored);
+  figureExport = FigureExport{directory, {}, {}};
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error) figureExport.directoryFailure = error.message();
 }
 
 void exportFinishedDrawing(bool firstOfTorsor) {
+  // Its files would only say that the directory is missing: the real reason is said once.
+  if (!figureExport.directoryFailure.empty()) {
+    if (figureExport.failures.empty()) {
+      figureExport.failures.push_back("roteval: export: cannot create " +
+                                      figureExport.directory.string() + ": " +
+                                      figureExport.directoryFailure);
+    }
+    return;
+  }
   const std::string name = torsorName();
   const std::string zoom = fixedText(torsorState.zoomFactor, 1, 2);
   const std::string title = "ROTEVAL — " + name + ", zoom " + zoom;

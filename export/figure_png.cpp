@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "export/export_file.h"
 #include "platform/palette.h"
@@ -18,7 +19,8 @@ std::string writeFramebufferPng(const std::filesystem::path& path, const Screen&
     colourMap[3 * i + 2] = vgaPalette[i].b;
   }
   // Indices above 15 do not occur; the device keeps the low four bits, as the screen shows them.
-  std::array<png_byte, graphicsWidth * graphicsHeight> indices{};
+  // On the heap: a 300 KB array on the stack fails without a word where the stack is limited.
+  std::vector<png_byte> indices(screen.pixels.size());
   for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = screen.pixels[i] & 0x0F;
   png_image png;
   std::memset(&png, 0, sizeof png);

@@ -2,6 +2,7 @@
 #include "export/markup_text.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/palette.h"
@@ -29,4 +30,9 @@ std::string paletteColourText(int index) {
   return text.data();
 }
 
-std::string shortestDecimal(double v) { return shortestText(v); }
+std::string shortestDecimal(double v) {
+  // An overflowing moment reads as the report writes it, not as "inf".
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
+  return shortestText(v);
+}

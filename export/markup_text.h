@@ -8,5 +8,6 @@
 std::string escapedMarkup(std::string_view text);
 // The VGA palette colour `index` (0..15) as "#RRGGBB".
 std::string paletteColourText(int index);
-// The shortest decimal text that reads back as exactly `v`.
+// The shortest decimal text that reads back as exactly `v`; "Inf", "-Inf" or "NaN" as the
+// report writes them for a value that is no finite number.
 std::string shortestDecimal(double v);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "export/markup_text.h"
 #include "platform/number_text.h"
 #include "torsor/torsor_math.h"
 
@@ -16,12 +17,6 @@ ExportPoint sweptPoint(int i) {
 }
 
 namespace {
-
-// The shortest text that reads back as exactly `v`, added to `row`.
-void appendShortest(std::string& row, double v) {
-  std::array<char, 32> text{};
-  row.append(text.data(), std::to_chars(text.data(), text.data() + text.size(), v).ptr);
-}
 
 // A whole number as the report writes it: its digits, straight, while it fits in 64 bits.
 void appendRoundedNorm(std::string& row, double v) {
@@ -48,7 +43,7 @@ void writePointTableCsv(std::ostream& out) {
     row += std::to_string(p.index);
     for (const double v : {p.x, p.moment.x, p.moment.y, p.moment.z, p.norm}) {
       row += ',';
-      appendShortest(row, v);
+      row += shortestDecimal(v);
     }
     row += ',';
     appendRoundedNorm(row, p.roundedNorm);

@@ -142,8 +142,10 @@ int takeKeyCode() {
     console.lookahead.reset();
     return code;
   }
+  // A signal that came while the program computed ends the run before it waits again.
+  endRunOnEndingSignal();
   const int code = display().waitKeyCode();
-  if (code < 0 || code > 255) endRunWithoutKeys(code);
+  if (code < 0 || code > 255) endRunWithoutKeys(code, display().whyNoKeys());
   return code;
 }
 

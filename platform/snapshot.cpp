@@ -2,11 +2,11 @@
 #include "platform/snapshot.h"
 
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/file_descriptor.h"
 #include "platform/png_file.h"
 #include "platform/screen_image.h"
 
@@ -17,17 +17,6 @@ std::string numberedName(int number, const char* extension) {
   char name[32];
   std::snprintf(name, sizeof name, "%04d.%s", number, extension);
   return name;
-}
-
-bool writeTextFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
 }
 
 bool makeDirectory(const std::filesystem::path& directory, std::string& error) {
@@ -67,7 +56,7 @@ bool SnapshotWriter::write(const Screen& screen, std::string& error) {
   const int number = ++count_;
   if (!makeDirectory(directory_, error)) return false;
   if (screen.mode == ScreenMode::text &&
-      !writeTextFile(directory_ / numberedName(number, "txt"), screenText(screen), error)) {
+      !replaceFile(directory_ / numberedName(number, "txt"), screenText(screen), error)) {
     return false;
   }
   const std::filesystem::path png = directory_ / numberedName(number, "png");

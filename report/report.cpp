@@ -2,15 +2,20 @@
 #include "report/report.h"
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/cp437.h"
+#include "platform/ending_signals.h"
+#include "platform/file_descriptor.h"
 #include "platform/number_text.h"
 #include "platform/program_end.h"
 #include "platform/shortest_decimal.h"
@@ -29,10 +34,10 @@ struct ResultantCell {
   }
 };
 
-// The open report: its descriptor (-1 when none), the bytes not yet written, and the name it
-// was created under, for the error messages.
+// The open report: its descriptor (none when no report is open), the bytes not yet written,
+// and the name it was created under, for the error messages.
 struct OpenReport {
-  int descriptor = -1;
+  FileDescriptor file;
   std::string pending;
   std::string fileName;
   ResultantCell resultantCell;
@@ -43,6 +48,30 @@ OpenReport report;
 // Rows are gathered here and written a block at a time: a long sweep makes one system call
 // per block, not one per row (18 for the 4.7 MB of the largest sweep).
 constexpr std::size_t bufferSize = 256 * 1024;
+
+// What a crash handler may write of the report: the descriptor and the pending bytes as they
+// stood after the last whole cell. The buffer is reserved twice the size it is flushed at, and
+// no cell is that long, so its bytes never move while they are shown here.
+struct CrashView {
+  std::atomic<int> descriptor = -1;
+  std::atomic<const char*> bytes = nullptr;
+  std::atomic<std::size_t> size = 0;
+};
+
+CrashView crashView;
+
+void showPendingToCrashes() {
+  crashView.bytes.store(report.pending.data());
+  crashView.size.store(report.pending.size());
+}
+
+// Run when the program cannot unwind (a crash signal, a lost X connection): the bytes produced
+// so far reach the file.
+void writePendingOnCrash() {
+  const int descriptor = crashView.descriptor.load();
+  const char* bytes = crashView.bytes.load();
+  if (descriptor >= 0 && bytes != nullptr) writeAll(descriptor, {bytes, crashView.size.load()});
+}
 
 // The run-time error numbers the program ends with when the report file fails.
 constexpr int pathNotFound = 3;
@@ -70,6 +99,30 @@ int creationErrorNumber(int error) {
   }
 }
 
+// Creates (or empties) the report file. Only a regular file or a character device (/dev/null,
+// /dev/full) is written: a FIFO would hold the run in open() or write() for as long as no reader
+// comes, so one is refused at once (EACCES: error 5), whether or not a reader waits. Nothing
+// when the file cannot be created, with errno telling why.
+std::optional<FileDescriptor> createReportFile(const std::string& name) {
+  int descriptor;
+  do {
+    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno == EINTR) endRunOnEndingSignal();
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) return std::nullopt;
+  FileDescriptor file(descriptor);
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return std::nullopt;
+  if (!S_ISREG(status.st_mode) && !S_ISCHR(status.st_mode)) {
+    errno = EACCES;
+    return std::nullopt;
+  }
+  // Written as an ordinary file from here on: a device that is slow makes write() wait.
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return std::nullopt;
+  return file;
+}
+
 // "Runtime error 005 at KIMVEL0.TXT (création)."
 std::string runtimeErrorText(int number, std::string_view operation) {
   std::string digits = integerText(number);
@@ -78,24 +131,21 @@ std::string runtimeErrorText(int number, std::string_view operation) {
          ").";
 }
 
-// Writes every pending byte; false when the system refuses some of them.
+// Writes every pending byte; false when the system refuses some of them. A crash meanwhile
+// writes none of them again, so that the file never holds a byte twice.
 bool writePending() {
-  std::size_t done = 0;
-  while (done < report.pending.size()) {
-    const ssize_t written =
-        ::write(report.descriptor, report.pending.data() + done, report.pending.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
+  crashView.size.store(0);
+  const bool written = writeAll(report.file.get(), report.pending);
   report.pending.clear();
-  return true;
+  showPendingToCrashes();
+  return written;
 }
 
 // Gives up the file without a further error: what reached it stays in it.
 void forgetReport() {
-  if (report.descriptor >= 0) ::close(report.descriptor);
-  report.descriptor = -1;
+  crashView.descriptor.store(-1);
+  removeCrashRepair(writePendingOnCrash);
+  report.file.reset();
   report.pending.clear();
   torsorState.reportEnabled = false;
 }
@@ -106,17 +156,28 @@ void forgetReport() {
   endProgram(number, message, true);
 }
 
+// A write that a device held until a signal cut it: the run ends for the signal, not for the
+// write, and the rest of the buffer is not tried again.
+void endWhenSignalCutTheWrite() {
+  if (errno != EINTR || endingSignal() == 0) return;
+  forgetReport();
+  endRunOnEndingSignal();
+}
+
 void flushReport() {
-  if (!writePending()) failReport(diskWriteError, "écriture");
+  if (writePending()) return;
+  endWhenSignalCutTheWrite();
+  failReport(diskWriteError, "écriture");
 }
 
 void flushWhenFull() {
   if (report.pending.size() >= bufferSize) flushReport();
+  showPendingToCrashes();
 }
 
 // Adds UTF-8 text to the file, in code page 437; nothing when no report is open.
 void writeText(std::string_view utf8) {
-  if (report.descriptor < 0) return;
+  if (!report.file.isOpen()) return;
   report.pending += utf8ToCp437(utf8);
   flushWhenFull();
 }
@@ -173,19 +234,19 @@ void openReport() {
   releaseReport();  // at most one report file is open
   report.fileName = torsorState.reportFileName;
   report.resultantCell = ResultantCell{};
-  int descriptor;
-  do {
-    descriptor = ::open(report.fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) failReport(creationErrorNumber(errno), "création");
-  report.descriptor = descriptor;
-  report.pending.reserve(bufferSize);
+  std::optional<FileDescriptor> file = createReportFile(report.fileName);
+  if (!file) failReport(creationErrorNumber(errno), "création");
+  report.file = std::move(*file);
+  report.pending.reserve(2 * bufferSize);
+  showPendingToCrashes();
+  crashView.descriptor.store(report.file.get());
+  addCrashRepair(writePendingOnCrash);
   torsorState.reportEnabled = true;
   writeHeader();
 }
 
 void writeReportPointCell() {
-  if (report.descriptor < 0) return;
+  if (!report.file.isOpen()) return;
   std::string& out = report.pending;
   out += rowPieces().pointOpening;
   appendFixedText(out, torsorState.pointI.x, 4, 0);
@@ -194,7 +255,7 @@ void writeReportPointCell() {
 }
 
 void writeReportResultantCell() {
-  if (report.descriptor < 0) return;
+  if (!report.file.isOpen()) return;
   const TorsorState& t = torsorState;
   ResultantCell& cell = report.resultantCell;
   if (!cell.holds(t.resultant.z, t.resultantNorm)) {
@@ -212,7 +273,7 @@ void writeReportResultantCell() {
 }
 
 void writeReportMomentCell() {
-  if (report.descriptor < 0) return;
+  if (!report.file.isOpen()) return;
   const Vec3& m = torsorState.momentI;
   std::string& out = report.pending;
   out += " Mi:(";
@@ -228,17 +289,17 @@ void writeReportMomentCell() {
 }
 
 void closeReport() {
-  if (report.descriptor < 0) return;
+  if (!report.file.isOpen()) return;
   writeBorder("└", "┴", "┘");
   flushReport();
-  const int descriptor = report.descriptor;
-  report.descriptor = -1;
+  crashView.descriptor.store(-1);
+  removeCrashRepair(writePendingOnCrash);
   torsorState.reportEnabled = false;
   // A close that fails may have lost data still on its way to the disk.
-  if (::close(descriptor) != 0) failReport(diskWriteError, "fermeture");
+  if (!report.file.close()) failReport(diskWriteError, "fermeture");
 }
 
 void releaseReport() {
-  if (report.descriptor >= 0) writePending();
+  if (report.file.isOpen()) writePending();
   forgetReport();
 }

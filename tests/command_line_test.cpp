@@ -85,6 +85,26 @@ TEST(CommandLine, RefusalIsOneLineThatPointsToTheHelp) {
             "roteval: unknown option '--bogus'; try 'roteval --help'\n");
 }
 
+// An argument may hold any byte: the one line of a refusal shows its control characters as
+// escapes, never as a second line.
+TEST(CommandLine, RefusalOfAnArgumentWithControlCharactersStaysOneLine) {
+  const struct {
+    std::string argument;
+    std::string error;
+  } cases[] = {
+      {"--bo\ngus", "unknown option '--bo\\ngus'"},
+      {"--a\rb\tc", "unknown option '--a\\rb\\tc'"},
+      {std::string("--x\x1b\x7f\0y", 7), "unknown option '--x\\x1b\\x7f\\x00y'"},
+      {"--display=wi\nndow", "unknown display 'wi\\nndow' (auto, window, terminal or headless)"},
+  };
+  for (const auto& c : cases) {
+    const ParsedCommandLine parsed = parseCommandLine({c.argument});
+    EXPECT_EQ(parsed.error, c.error);
+    const std::string line = commandLineErrorLine(parsed.error);
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+  }
+}
+
 TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
   const std::string usage = usageText();
   for (const char* expected :

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,32 @@ TEST_F(ConsoleTest, EndsTheRunWhenTheKeysRunOutOrTheUserInterruptsOrASignalComes
       FAIL() << "the read went on without keys";
     } catch (const ProgramEnd& end) {
       EXPECT_EQ(end.status, c.status);
+      EXPECT_EQ(end.message, c.message);
+    }
+  }
+}
+
+// Every answer of a display that no key will come, with the display's reason where it has one.
+TEST(RunEnd, EachAnswerWithoutKeysHasItsStatusAndLine) {
+  const struct {
+    int answer;
+    std::string why;
+    int status;
+    std::string message;
+  } cases[] = {
+      {keySignalled(SIGINT), "", 130, "roteval: run interrupted"},
+      {keySignalled(SIGQUIT), "", 131, "roteval: terminated by signal 3"},
+      {keySignalled(SIGXFSZ), "", 153, "roteval: terminated by signal 25"},
+      {keyDisplayLost, "terminal hung up", 129, "roteval: display lost: terminal hung up"},
+      {keyDisplayLost, "X connection broken", 129, "roteval: display lost: X connection broken"},
+      {keyInputFailed, "cannot read the key file 'k': Input/output error", 1,
+       "roteval: cannot read the key file 'k': Input/output error"},
+  };
+  for (const auto& c : cases) {
+    try {
+      endRunWithoutKeys(c.answer, c.why);
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, c.status) << c.message;
       EXPECT_EQ(end.message, c.message);
     }
   }

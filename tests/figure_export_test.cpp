@@ -123,27 +123,19 @@ TEST(FigureExport, TheTableHoldsEveryPointInFullAndTheReportsRoundedNorms) {
   }
 }
 
-TEST(FigureExport, FilesThatCannotBeWrittenEndNothingAndLeaveTheReportAlone) {
+// A directory that cannot be made is named once, with its reason, rather than each of its files
+// as missing.
+TEST(FigureExport, ADirectoryThatCannotBeMadeEndsNothingAndLeavesTheReportAlone) {
   const auto dir = freshTestDirectory();
   { std::ofstream(dir / "taken") << "a file, not a directory"; }
-  startFigureExport(dir / "taken");
+  startFigureExport(dir / "taken" / "figures");
   const ProgramRun run = runProgramWithKeys(firstTorsor + endOfRun, dir, exportFinishedDrawing);
   EXPECT_EQ(run.status, 0) << run.message;
   EXPECT_EQ(fileBytes(dir / "KIMVEL0.TXT"),
             fileBytes(std::filesystem::path(ROTEVAL_SOURCE_DIR) / "tests/golden/KIMVEL0.TXT"));
-  const std::vector<std::string>& failures = figureExportFailures();
-  std::vector<std::string> names{"KIMVEL0-zoom1.00.svg", "KIMVEL0-zoom1.00.png", "KIMVEL0.csv",
-                                 "KIMVEL0.html"};
-  if (pointWorkbookBuilt()) names.push_back("KIMVEL0.xlsx");
-  ASSERT_EQ(failures.size(), names.size());
-  for (const std::string& name : names) {
-    EXPECT_EQ(std::count_if(failures.begin(), failures.end(),
-                            [&](const std::string& f) {
-                              return f.find((dir / "taken" / name).string()) != std::string::npos;
-                            }),
-              1)
-        << name;
-  }
+  EXPECT_EQ(figureExportFailures(),
+            std::vector<std::string>{"roteval: export: cannot create " +
+                                     (dir / "taken" / "figures").string() + ": Not a directory"});
   EXPECT_EQ(fileNames(dir), (std::set<std::string>{"KIMVEL0.TXT", "taken"}));
 }
 

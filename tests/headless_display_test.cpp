@@ -1,18 +1,22 @@
 // The headless display: keys read byte by byte from a file or a pipe, snapshots only at
 // changed waits, always one at the end, and a failing snapshot reported once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "displays/display_headless.h"
+#include "platform/ending_signals.h"
 #include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
@@ -74,16 +78,37 @@ TEST(HeadlessKeys, PipeIsReadOnlyAsFarAsTheKeysAskedFor) {
   close(savedInput);
 }
 
-TEST(HeadlessKeys, CtrlCWhileWaitingEndsTheKeysAsInterrupted) {
-  const fs::path file = freshTestDirectory() / "keys.bin";
-  std::ofstream(file) << "abc";
+// An ending signal is caught for the whole process: each case runs in a child of its own.
+// A FIFO without a writer has no key yet: the wait ends on the signal, not on the FIFO.
+TEST(HeadlessKeys, SignalWhileAFifoHasNoWriterEndsTheWait) {
+  const fs::path fifo = freshTestDirectory() / "keys.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const int signalNumber : {SIGINT, SIGTERM}) {
+    EXPECT_EXIT(
+        {
+          catchEndingSignals();
+          std::string error;
+          std::optional<KeyStream> keys = KeyStream::openFile(fifo, error);
+          if (!keys) std::_Exit(2);
+          HeadlessDisplay display(std::move(*keys), std::nullopt);
+          std::thread([signalNumber] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            kill(getpid(), signalNumber);
+          }).detach();
+          std::_Exit(display.waitKeyCode() == keySignalled(signalNumber) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "signal " << signalNumber;
+  }
+}
+
+// A read error is not the end of the keys: it says what could not be read.
+TEST(HeadlessKeys, ReadErrorIsAFailureWithTheReason) {
   std::string error;
-  std::optional<KeyStream> keys = KeyStream::openFile(file, error);
+  std::optional<KeyStream> keys = KeyStream::openFile("/proc/self/mem", error);
   ASSERT_TRUE(keys) << error;
-  HeadlessDisplay display(std::move(*keys), std::nullopt);
-  EXPECT_EQ(display.waitKeyCode(), 'a');
-  std::raise(SIGINT);
-  EXPECT_EQ(display.waitKeyCode(), keyInterrupted);
+  EXPECT_EQ(keys->next(), keyInputFailed);
+  EXPECT_EQ(keys->readError(), "cannot read the key file '/proc/self/mem': Input/output error");
 }
 
 class HeadlessSnapshots : public ::testing::Test {

@@ -4,8 +4,8 @@
 # prints the one apt-get line that is needed and fails.
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config libgtest-dev libpng-dev libsdl2-dev libncurses-dev libchafa-dev
-  libxlsxwriter-dev)
+build_packages=(cmake make g++ pkg-config libgtest-dev libpng-dev libsdl2-dev libx11-dev libncurses-dev
+  libchafa-dev libxlsxwriter-dev)
 deb_packages=(build-essential debhelper dpkg-dev)
 test_packages=(clang-format-14 tmux xvfb xdotool python3 chromium poppler-utils clang libclang-rt-dev
                "${deb_packages[@]}" lintian appstream desktop-file-utils mandoc man-db fakeroot)

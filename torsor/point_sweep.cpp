@@ -5,6 +5,7 @@
 
 #include "draw/arrow.h"
 #include "platform/graphics.h"
+#include "platform/program_end.h"
 #include "report/report.h"
 #include "torsor/torsor_math.h"
 #include "torsor/torsor_state.h"
@@ -50,6 +51,9 @@ void sweepPoints() {
   const int last = s.pointCount;
   const int first = -s.pointCount;
   for (int i = first; i <= last; ++i) {
+    // Between two points the report holds whole rows: a signal ends the run there, not after
+    // the rest of a sweep of 65,535 points.
+    endRunOnEndingSignal();
     s.pointIndex = static_cast<std::int16_t>(i);
     // Formed in wide arithmetic: i × step can leave the 16-bit range.
     s.pointI.x = static_cast<double>(static_cast<std::int64_t>(i) * s.step);

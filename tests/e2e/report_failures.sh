@@ -36,6 +36,11 @@ run_case() {
     fail "$name: no line '$expected_line' on standard error: $(cat "$work/$name.err")"
   local last
   last=$(find "$shots" -type f | sort | tail -n 1)
+  if [[ $name == size_limit ]]; then
+    # No snapshot fits in 512 bytes, and none is left cut: a snapshot is whole or not there.
+    [[ -z $last ]] || fail "$name: a snapshot was written past the file-size limit: $last"
+    return
+  fi
   grep -qF -- "$expected_line" "${last%.*}.txt" 2>/dev/null ||
     fail "$name: the last screen does not show '$expected_line'"
 }
@@ -76,7 +81,8 @@ run_case disk_full 101 "Runtime error 101 at KIMVEL0.TXT (écriture)."
 [[ -L $work/disk_full/KIMVEL0.TXT ]] || fail "disk_full: the file is gone"
 
 # A file size limit of 512 bytes lets part of the report through: the file keeps exactly that
-# part. The limit's signal is ignored so that the write itself reports the failure.
+# part. The limit's signal is ignored from the start here (the program leaves aside the one the
+# limit sends it anyway, see endings.sh), so that the write itself reports the failure.
 mkdir -p "$work/size_limit"
 run_case size_limit 101 "Runtime error 101 at KIMVEL0.TXT (écriture)." \
   bash -c 'trap "" XFSZ; exec prlimit --fsize=512 "$@"' size_limit

@@ -1,111 +1,139 @@
 #!/usr/bin/env bash
-# SIGTERM and SIGHUP while the terminal display shows a drawing, under tmux: the program ends
-# with 128 + the signal's number, the terminal is left as it was found (no alternate screen),
-# and the open report keeps its header and rows. Skipped (77) without tmux or without the
-# terminal display in the binary.
+# The terminal display under tmux and the signal table (lib/signals.sh): each signal with the
+# report's header written and during the drawing of the largest sweep; the terminal's settings
+# (`stty -a`) the same before and after, the alternate screen left. Also: a hang-up (the pane's
+# terminal closed) and TERM=dumb. Skipped (77) without tmux or without the terminal display.
 set -uo pipefail
 command -v tmux >/dev/null 2>&1 || { echo "skipped: no tmux"; exit 77; }
 # shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
+# shellcheck source=lib/signals.sh
+source "$(dirname "$0")/lib/signals.sh"
 
-# The pane stays after the program ends, from the start, so that its exit status can be read.
+# The pane stays after its command ends, so that what it left can be read.
 echo "set -g remain-on-exit on" >"$work/tmux.conf"
-
-# The report of the example torsor as it stands while its drawing is viewed: no bottom border.
-head -n 13 "$golden" >"$work/golden_without_border"
 
 # pane SOCKET FORMAT: a tmux format of the one pane of the server at SOCKET.
 pane() { tmux -S "$1" display-message -p -t 0 "$2"; }
 
-# start SOCKET DIR: the program on the terminal display in a fresh tmux server, its pid in
-# DIR/pid.
+# start SOCKET DIR [ENV...]: a fresh tmux server whose pane records `stty -a`, runs the program
+# on the terminal display (its pid in DIR/pid, its standard error in DIR/err, its status in
+# DIR/status), then records `stty -a` again. A non-interactive shell, so that stopping and
+# continuing the program are nothing to it; it outlives a hang-up to write the status.
 start() {
-  tmux -S "$1" -f "$work/tmux.conf" new-session -d -x 100 -y 40 \
-    "cd '$2' && echo \$\$ >pid && exec '$binary' --display=terminal 2>err"
+  local socket=$1 dir=$2
+  shift 2
+  tmux -S "$socket" -f "$work/tmux.conf" new-session -d -x 100 -y 40 \
+    "trap : HUP; cd '$dir' && stty -a >stty.before; env $* sh -c 'echo \$\$ >pid; exec \"$binary\" --display=terminal 2>err'; echo \$? >status; stty -a >stty.after"
 }
 
-# end_status SOCKET PID TENTHS: waits up to TENTHS tenths of a second for the program PID to
-# end and prints its exit status, or "signal N" when a signal killed it; false when it is
-# still running. tmux may reap the program seconds after its pane closed; until it does, the
-# zombie's /proc stat holds the status in waitpid's form (its field 52).
-end_status() {
-  local tries=0 stat fields code
-  while ((tries++ < $3)); do
-    code=$(pane "$1" '#{pane_dead_status}')
-    [[ -n $code ]] && { echo "$code"; return 0; }
-    code=$(pane "$1" '#{pane_dead_signal}')
-    [[ -n $code ]] && { echo "signal $code"; return 0; }
-    if stat=$(cat "/proc/$2/stat" 2>/dev/null); then
-      read -ra fields <<<"${stat##*) }"
-      if [[ ${fields[0]} == Z ]]; then
-        code=${fields[49]}
-        if ((code & 0x7f)); then echo "signal $((code & 0x7f))"; else echo $(((code >> 8) & 0xff)); fi
-        return 0
-      fi
-    fi
-    sleep 0.1
-  done
-  return 1
-}
+shows() { tmux -S "$1" capture-pane -p -t 0 | grep -q "$2"; }
+ended() { test -s "$1/stty.after"; }
 
-# until_true TENTHS COMMAND...: runs COMMAND every tenth of a second until it succeeds, at most
-# TENTHS times; true when it did.
-until_true() {
-  local tries=$1
-  shift
-  until "$@"; do
-    ((tries-- > 0)) || return 1
-    sleep 0.1
-  done
-}
-
-# shows_something SOCKET: the pane holds more than blanks.
-shows_something() { tmux -S "$1" capture-pane -p -t 0 | grep -q '[^[:space:]]'; }
-
-# Is the terminal display built into this binary? Started without keys, it waits at the title
+# Is the terminal display built into this binary? Started without keys it waits at the title
 # screen; a binary without it stops at once with a message.
 probe=$work/probe
 mkdir -p "$probe"
 start "$work/probe.socket" "$probe"
 until_true 30 test -s "$probe/pid"
-probe_status=$(end_status "$work/probe.socket" "$(cat "$probe/pid")" 30)
-tmux -S "$work/probe.socket" kill-server 2>/dev/null
-if [[ -n $probe_status ]]; then
+sleep 0.5
+if ended "$probe"; then
+  tmux -S "$work/probe.socket" kill-server 2>/dev/null
   echo "skipped: the terminal display cannot run here: $(cat "$probe/err")"
   exit 77
 fi
+tmux -S "$work/probe.socket" kill-server 2>/dev/null
 
-# signal_case SIGNAL: the example torsor with a report, drawn; then SIGNAL.
-signal_case() {
-  local signal=$1 dir=$work/$1 socket=$work/$1.socket expected
-  expected=$((128 + $(kill -l "$signal")))
+make_reference_reports
+
+# run_case SIGNAL MOMENT: the example torsor of the largest sweep (or the one without points for
+# a crash signal before the sweep), SIGNAL at MOMENT; then every check.
+run_case() {
+  local signal=$1 moment=$2 dir=$work/$2-$1 socket=$work/$2-$1.socket pid alternate
+  local reference=$moment form=$form_keys
   mkdir -p "$dir"
-  start "$socket" "$dir"
-  # Keys typed before the display has taken the terminal would be lost or echoed; a signal
-  # before it watches for signals would kill the program outright.
-  until_true 100 shows_something "$socket" || fail "$signal: the title screen never showed"
-  tmux -S "$socket" send-keys -t 0 -l " 0 0 -50 40 30 2 10"
-  tmux -S "$socket" send-keys -t 0 Enter
-  tmux -S "$socket" send-keys -t 0 -l "NO"
-  until_true 100 test -e "$dir/KIMVEL0.TXT" || fail "$signal: the report was never opened"
-  sleep 1  # the drawing is made and shown; the report holds its rows, not yet its border
-  kill "-$signal" "$(cat "$dir/pid")"
-  local status alternate
-  if ! status=$(end_status "$socket" "$(cat "$dir/pid")" 100); then
-    fail "$signal: the program did not end"
-    tmux -S "$socket" kill-server 2>/dev/null
-    return
+  if [[ $moment == before && $signal == "$crash_signal" ]]; then
+    reference=before-crash form=$empty_form_keys
   fi
+  start "$socket" "$dir"
+  # Keys typed before the display has taken the terminal would be lost or echoed.
+  until_true 100 shows "$socket" "[^[:space:]]" || fail "$signal $moment: the title screen never showed"
+  pid=$(cat "$dir/pid")
+  tmux -S "$socket" send-keys -t 0 -l "${form//$'\r'/$'\n'}"
+  if [[ $reference == before ]]; then
+    until_true 100 shows "$socket" "Ecrire les r" || fail "$signal $moment: no report question"
+    until_true 100 waiting_in_poll "$pid"
+    type_report_key() { tmux -S "$socket" send-keys -t 0 -l "$report_key"; }
+    deliver_before "$pid" "$signal" type_report_key
+  else
+    until_true 100 shows "$socket" "Ecrire les r" || fail "$signal $moment: no report question"
+    tmux -S "$socket" send-keys -t 0 -l "$report_key"
+    if [[ $reference == after ]]; then
+      until_true 300 drawing_waits "$pid" "$dir" || fail "$signal $moment: the drawing never waited"
+    else
+      sleep 0.5
+      until_true 100 waiting_in_poll "$pid" || fail "$signal $moment: the drawing never waited"
+    fi
+    kill "-$signal" "$pid"
+  fi
+  if ! until_true 100 ended "$dir"; then
+    fail "$signal $moment: the program did not end"
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  # tmux reads what the program wrote in its own time: the alternate screen may take a moment
+  # to go.
+  until_true 30 eval '[[ $(pane "$socket" "#{alternate_on}") == 0 ]]'
   alternate=$(pane "$socket" '#{alternate_on}')
   tmux -S "$socket" kill-server 2>/dev/null
-  [[ $status == "$expected" ]] || fail "$signal: exit status $status, expected $expected"
-  [[ $alternate == 0 ]] || fail "$signal: the terminal was left on the alternate screen"
-  cmp -s "$dir/KIMVEL0.TXT" "$work/golden_without_border" ||
-    fail "$signal: the report does not hold its header and rows"
+  check_end terminal "$signal" "$reference" "$(cat "$dir/status")" "$dir/err" "$dir"
+  cmp -s "$dir/stty.before" "$dir/stty.after" ||
+    fail "$signal $moment: the terminal's settings changed: $(diff "$dir/stty.before" "$dir/stty.after" | tr '\n' ' ')"
+  [[ $alternate == 0 ]] || fail "$signal $moment: the terminal was left on the alternate screen"
 }
 
-signal_case TERM
-signal_case HUP
+# Two cases at a time: each tmux server is its own terminal.
+for signal in "${signals[@]}"; do
+  (
+    run_case "$signal" before
+    run_case "$signal" after
+    exit "$failures"
+  ) >"$work/case-$signal.log" 2>&1 &
+  (($(jobs -rp | wc -l) >= 3)) && wait -n
+done
+wait
+for signal in "${signals[@]}"; do
+  if grep -q FAIL "$work/case-$signal.log"; then
+    cat "$work/case-$signal.log" >&2
+    failures=$((failures + $(grep -c FAIL "$work/case-$signal.log")))
+  fi
+done
+
+# A hang-up: the pane's terminal goes away while the drawing waits. The program ends as a lost
+# display (or on the SIGHUP that comes with it), with the report's rows.
+hangup=$work/hangup
+mkdir -p "$hangup"
+start "$work/hangup.socket" "$hangup"
+until_true 100 shows "$work/hangup.socket" "[^[:space:]]" || fail "hang-up: the title screen never showed"
+hangup_pid=$(cat "$hangup/pid")
+tmux -S "$work/hangup.socket" send-keys -t 0 -l "${form_keys//$'\r'/$'\n'}$report_key"
+until_true 300 drawing_waits "$hangup_pid" "$hangup" || fail "hang-up: the drawing never waited"
+tmux -S "$work/hangup.socket" kill-server
+until_true 100 test -s "$hangup/status" || fail "hang-up: the program did not end"
+[[ $(cat "$hangup/status") == 129 ]] || fail "hang-up: exit status $(cat "$hangup/status"), expected 129"
+grep -qxE "roteval: (display lost: terminal hung up|terminated by signal 1)" "$hangup/err" ||
+  fail "hang-up: standard error holds '$(cat "$hangup/err")'"
+cmp -s "$hangup/KIMVEL0.TXT" "$work/reference/after" || fail "hang-up: the report lost bytes"
+
+# TERM=dumb cannot place the cursor: refused with one line before anything is shown.
+dumb=$work/dumb
+mkdir -p "$dumb"
+start "$work/dumb.socket" "$dumb" TERM=dumb
+until_true 100 ended "$dumb" || fail "TERM=dumb: the program did not end"
+tmux -S "$work/dumb.socket" kill-server 2>/dev/null
+[[ $(cat "$dumb/status") == 1 ]] || fail "TERM=dumb: exit status $(cat "$dumb/status"), expected 1"
+[[ $(cat "$dumb/err") == 'roteval: cannot use the terminal display: the terminal of type "dumb" cannot place the cursor' ]] ||
+  fail "TERM=dumb: standard error holds '$(cat "$dumb/err")'"
+cmp -s "$dumb/stty.before" "$dumb/stty.after" || fail "TERM=dumb: the terminal's settings changed"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "terminal signals: all cases passed"

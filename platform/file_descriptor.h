@@ -1,0 +1,47 @@
+// An open file descriptor owned by one object, and the one loop that writes every byte.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// Closes its descriptor when destroyed, unless it was released; -1 holds none.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : descriptor_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { reset(); }
+
+  int get() const { return descriptor_; }
+  bool isOpen() const { return descriptor_ >= 0; }
+  // Gives the descriptor up without closing it.
+  int release() { return std::exchange(descriptor_, -1); }
+  // Closes the descriptor held (its result lost) and holds `descriptor` instead.
+  void reset(int descriptor = -1);
+  // Closes the descriptor and says whether the system took every byte: a failed close may
+  // have lost data still on its way to the disk. Errno tells why when false.
+  bool close();
+
+ private:
+  int descriptor_ = -1;
+};
+
+// Writes every byte of `bytes` to `descriptor`, again after a partial write or an interrupted
+// one; false when the system refuses some (errno says why), or when a signal that ends the run
+// cut a write that was blocked (errno EINTR), so that a stuck device never holds the run.
+// Async-signal-safe: the crash handlers use it.
+bool writeAll(int descriptor, std::string_view bytes);
+
+// Writes `bytes` as the whole file at `path`: under the name `path` + ".part", renamed over
+// `path` once every byte is in, so that a failed write leaves any older file of that name as it
+// was. On failure returns false with the reason in `error` ("cannot write 0002.txt: File too
+// large") and removes the partial file.
+bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
