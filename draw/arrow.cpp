@@ -13,10 +13,12 @@ int centreX() { return getmaxx() / 2; }
 int centreY() { return getmaxy() / 2; }
 
 // A line between two points given relative to the centre. Every value is a whole number held
-// as a real, so a far-off point is clipped by the device instead of wrapping.
+// as a real, so a far-off point is clipped by the device on the line's true course instead of
+// wrapping.
 void lineFromCentre(double x1, double y1, double x2, double y2) {
-  line(screenCoordinate(centreX() + x1), screenCoordinate(centreY() + y1),
-       screenCoordinate(centreX() + x2), screenCoordinate(centreY() + y2));
+  const double cx = centreX();
+  const double cy = centreY();
+  lineFromReals(cx + x1, cy + y1, cx + x2, cy + y2);
 }
 
 // A world point projected and magnified: the projection is rounded, then its product with the

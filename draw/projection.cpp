@@ -24,7 +24,7 @@ int pixelAt(int centre, double offset) { return screenCoordinate(centre + offset
 // is rounded by itself before it is added to the centre.
 void drawAxis(int cx, int cy, double dx, double dy, double lx, double ly, const char* label) {
   const double f = torsorState.zoomFactor;
-  line(cx, cy, pixelAt(cx, rounded(dx * f)), pixelAt(cy, rounded(dy * f)));
+  lineFromReals(cx, cy, cx + rounded(dx * f), cy + rounded(dy * f));
   outtextxy(pixelAt(cx, rounded(lx * f)), pixelAt(cy, rounded(ly * f)), label);
 }
 

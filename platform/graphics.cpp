@@ -257,6 +257,23 @@ void line(int x1, int y1, int x2, int y2) {
   drawLine(p.x1, p.y1, p.x2, p.y2);
 }
 
+void lineFromReals(double x1, double y1, double x2, double y2) {
+  if (!requireGraphics()) return;
+  const Viewport& v = device.settings.viewport;
+  const double left = v.left;
+  const double top = v.top;
+  if (recordingPrimitives) {
+    const WideSegment kept =
+        segmentWithin(left + x1, top + y1, left + x2, top + y2, coordinateLimit);
+    record(shape(Primitive::Kind::line, device.settings.colour, static_cast<int>(kept.x1),
+                 static_cast<int>(kept.y1), static_cast<int>(kept.x2), static_cast<int>(kept.y2)));
+  }
+  const WideSegment drawn =
+      segmentWithin(left + x1, top + y1, left + x2, top + y2, wideCoordinateLimit);
+  rasterLine(screen(), drawn.x1, drawn.y1, drawn.x2, drawn.y2, clipRect(),
+             static_cast<std::uint8_t>(device.settings.colour));
+}
+
 void rectangle(int x1, int y1, int x2, int y2) {
   if (!requireGraphics()) return;
   const Primitive p = shape(Primitive::Kind::rectangle, device.settings.colour, absoluteX(x1),

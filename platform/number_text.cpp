@@ -159,8 +159,6 @@ void appendFixed(std::string& out, double x, int w, int d, bool shortcut) {
 
 }  // namespace
 
-double rounded(double v) { return std::round(v); }
-
 std::string fixedText(double x, int w, int d) {
   std::string text;
   appendFixedText(text, x, w, d);
