@@ -61,6 +61,10 @@ void line(int x1, int y1, int x2, int y2);
 // is recorded where the line crosses ±2^30, so the recorded line keeps its direction.
 // Not-a-number counts as 0.
 void lineFromReals(double x1, double y1, double x2, double y2);
+// True when nothing drawn inside the box (viewport coordinates, left ≤ right, top ≤ bottom)
+// can change the screen or the list of primitives: it lies wholly outside the clipping, and
+// no primitive is being recorded. A long sweep leaves out the arrow heads that cannot show.
+bool isHiddenBox(double left, double top, double right, double bottom);
 void rectangle(int x1, int y1, int x2, int y2);
 void settextstyle(int font, int direction, int size);
 // Draws UTF-8 text (turned into code page 437) with its top-left corner at (x, y).

@@ -99,11 +99,18 @@ void walkMajorAxis(std::uint8_t* pixels, Wide major1, Wide minor1, Wide major2, 
   }
 }
 
+// A real within ±wideCoordinateLimit as the nearest whole number, halves away from zero. The
+// drawing's values are whole already, and taken as they are.
+Wide whole(double v) {
+  const auto truncated = static_cast<Wide>(v);
+  return static_cast<double>(truncated) == v ? truncated : static_cast<Wide>(rounded(v));
+}
+
 // A real coordinate as a whole number within ±limit; not-a-number counts as 0.
 Wide clampedWhole(double v, std::int64_t limit) {
   if (std::isnan(v)) return 0;
   const double l = static_cast<double>(limit);
-  return static_cast<Wide>(rounded(std::clamp(v, -l, l)));
+  return whole(std::clamp(v, -l, l));
 }
 
 // The parameters t0 ≤ t1 of the part of the segment from (x1, y1) along (dx, dy) inside
@@ -139,8 +146,7 @@ WideSegment segmentWithin(double x1, double y1, double x2, double y2, std::int64
   const double l = static_cast<double>(limit);
   const auto inside = [l](double v) { return v >= -l && v <= l; };
   if (inside(x1) && inside(y1) && inside(x2) && inside(y2)) {
-    return {static_cast<Wide>(rounded(x1)), static_cast<Wide>(rounded(y1)),
-            static_cast<Wide>(rounded(x2)), static_cast<Wide>(rounded(y2))};
+    return {whole(x1), whole(y1), whole(x2), whole(y2)};
   }
   // Not-a-number as 0; infinities as the largest finite values whose difference is finite.
   const auto finite = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -1e300, 1e300); };
@@ -165,13 +171,6 @@ WideSegment segmentWithin(double x1, double y1, double x2, double y2, std::int64
   const auto [c, d] = along(t1, x2, y2);
   return {clampedWhole(a, limit), clampedWhole(b, limit), clampedWhole(c, limit),
           clampedWhole(d, limit)};
-}
-
-ClipRect wholeScreen() { return {0, 0, graphicsWidth - 1, graphicsHeight - 1}; }
-
-ClipRect intersection(const ClipRect& a, const ClipRect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
 }
 
 void rasterLine(Screen& s, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,

@@ -1,6 +1,7 @@
 // Pixel work of the graphics device: exact clipped lines and filled rectangles on the framebuffer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/screen.h"
@@ -32,9 +33,12 @@ struct ClipRect {
 };
 
 // The screen itself as a clip rectangle.
-ClipRect wholeScreen();
+inline ClipRect wholeScreen() { return {0, 0, graphicsWidth - 1, graphicsHeight - 1}; }
 // The part of `a` that is also in `b`.
-ClipRect intersection(const ClipRect& a, const ClipRect& b);
+inline ClipRect intersection(const ClipRect& a, const ClipRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
 
 // A solid one-pixel line with both ends, in absolute screen coordinates within
 // ±wideCoordinateLimit. Only the pixels inside `clip` are painted, and they are exactly the
