@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,10 @@ inline double rounded(double v) {
 std::string fixedText(double x, int w, int d);
 // The same text appended to `out`, for writers that build a line in place.
 void appendFixedText(std::string& out, double x, int w, int d);
+// The same text written at `out`, which has room for `room` characters: its length, or 0 when
+// it needs more room. The room past the length may be overwritten. For the report's rows,
+// formatted straight into the file's buffer.
+std::size_t writeFixedText(char* out, std::size_t room, double x, int w, int d);
 // fixedText always the decimal way, without the shortcut it takes for numbers written without
 // decimals: the reference that shortcut is checked against.
 std::string fixedTextByDecimalDigits(double x, int w, int d);

@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/number_text.h"
@@ -18,33 +21,65 @@
 
 namespace {
 
+// Bytes of a row in code page 437, kept with blank room after them so that a piece of a few
+// dozen bytes is copied in one move of fixed size, without a library call.
+struct Piece {
+  static constexpr std::size_t move = 64;
+  Piece() = default;
+  explicit Piece(std::string cp437) : length(cp437.size()), bytes(std::move(cp437)) {
+    bytes.resize(length + move);
+  }
+  std::size_t length = 0;
+  std::string bytes;
+};
+
 // The resultant is the same at every point of a sweep, so its cell is formatted once and kept
 // with the two values it shows (compared bit for bit).
 struct ResultantCell {
   double z = 0;
   double norm = 0;
-  std::string bytes;  // empty until formatted
+  Piece bytes;  // empty until formatted
   bool holds(double otherZ, double otherNorm) const {
-    return !bytes.empty() &&
+    return bytes.length != 0 &&
            std::bit_cast<std::uint64_t>(z) == std::bit_cast<std::uint64_t>(otherZ) &&
            std::bit_cast<std::uint64_t>(norm) == std::bit_cast<std::uint64_t>(otherNorm);
   }
 };
 
-// The open report: its descriptor (-1 when none), the bytes not yet written, and the name it
-// was created under, for the error messages.
+// A number of the table as last written in its column: some columns of a sweep repeat from
+// row to row (the moment's x and z), and are copied rather than formatted again. The value is
+// compared bit for bit; the column's width never changes.
+struct ColumnNumber {
+  std::uint64_t bits = 0;  // the last value written
+  std::size_t length = 0;  // of the text kept for `bits`; 0 while none is
+  char text[16];
+};
+
+// The numbers of a row, column by column.
+struct RowColumns {
+  ColumnNumber pointX, momentX, momentY, momentZ, momentNorm;
+};
+
+// The open report: its descriptor (-1 when none), the bytes not yet written (the first
+// `pendingSize` of `pending`, which keeps its length so that cells are formatted straight into
+// it), and the name it was created under, for the error messages.
 struct OpenReport {
   int descriptor = -1;
-  std::string pending;
+  std::vector<char> pending;
+  std::size_t pendingSize = 0;
   std::string fileName;
   ResultantCell resultantCell;
+  RowColumns columns;
 };
 
 OpenReport report;
 
 // Rows are gathered here and written a block at a time: a long sweep makes one system call
-// per block, not one per row (18 for the 4.7 MB of the largest sweep).
-constexpr std::size_t bufferSize = 256 * 1024;
+// per block, not one per row: 5 for the 4.9 MB of the largest sweep. Each write costs the file
+// system tens of microseconds of its own, so the blocks are large.
+constexpr std::size_t bufferSize = 1024 * 1024;
+// Room kept past a full block for the next cell, whose numbers need not be measured first.
+constexpr std::size_t cellRoom = 4096;
 
 // The run-time error numbers the program ends with when the report file fails.
 constexpr int pathNotFound = 3;
@@ -83,14 +118,14 @@ std::string runtimeErrorText(int number, std::string_view operation) {
 // Writes every pending byte; false when the system refuses some of them.
 bool writePending() {
   std::size_t done = 0;
-  while (done < report.pending.size()) {
+  while (done < report.pendingSize) {
     const ssize_t written =
-        ::write(report.descriptor, report.pending.data() + done, report.pending.size() - done);
+        ::write(report.descriptor, report.pending.data() + done, report.pendingSize - done);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     done += static_cast<std::size_t>(written);
   }
-  report.pending.clear();
+  report.pendingSize = 0;
   return true;
 }
 
@@ -98,7 +133,7 @@ bool writePending() {
 void forgetReport() {
   if (report.descriptor >= 0) ::close(report.descriptor);
   report.descriptor = -1;
-  report.pending.clear();
+  report.pendingSize = 0;
   torsorState.reportEnabled = false;
 }
 
@@ -113,20 +148,91 @@ void flushReport() {
 }
 
 void flushWhenFull() {
-  if (report.pending.size() >= bufferSize) flushReport();
+  if (report.pendingSize >= bufferSize) flushReport();
 }
+
+// Room for `n` more bytes after the pending ones.
+char* roomFor(std::size_t n) {
+  if (report.pendingSize + n > report.pending.size()) {
+    report.pending.resize(report.pendingSize + n + cellRoom);
+  }
+  return report.pending.data() + report.pendingSize;
+}
+
+// Adds bytes already in code page 437.
+void put(std::string_view bytes) {
+  std::memcpy(roomFor(bytes.size()), bytes.data(), bytes.size());
+  report.pendingSize += bytes.size();
+}
+
+// The longest text of a number without decimals: 309 digits and a sign.
+constexpr std::size_t longestNumberText = 310;
+
+// One cell of a row formatted straight into the room after the pending bytes, which holds the
+// longest cell: four numbers and their pieces. Nothing is checked on the way.
+class CellWriter {
+ public:
+  static_assert(cellRoom >=
+                4 * longestNumberText + 4 * sizeof(ColumnNumber::text) + 2 * Piece::move + 128);
+  CellWriter() : start_(roomFor(cellRoom)), at_(start_) {}
+  CellWriter(const CellWriter&) = delete;
+  CellWriter& operator=(const CellWriter&) = delete;
+  // The cell joins the pending bytes.
+  ~CellWriter() { report.pendingSize += static_cast<std::size_t>(at_ - start_); }
+
+  // Bytes already in code page 437.
+  void bytes(const Piece& piece) {
+    if (piece.length <= Piece::move) {
+      std::memcpy(at_, piece.bytes.data(), Piece::move);
+    } else {
+      std::memcpy(at_, piece.bytes.data(), piece.length);
+    }
+    at_ += piece.length;
+  }
+  // A literal of plain ASCII, whose length the compiler knows.
+  template <std::size_t n>
+  void ascii(const char (&text)[n]) {
+    std::memcpy(at_, text, n - 1);
+    at_ += n - 1;
+  }
+  // A number without decimals, right-aligned in w, copied from the row above when its column
+  // holds the same value.
+  void number(ColumnNumber& column, double x, int w) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    if (column.length != 0 && column.bits == bits) {
+      std::memcpy(at_, column.text, sizeof column.text);
+      at_ += column.length;
+      return;
+    }
+    const std::size_t length = writeFixedText(at_, longestNumberText, x, w, 0);
+    // The text is kept once the value repeats: reading back digits just written stalls, which
+    // a column that changes at every row would pay for nothing.
+    if (column.bits != bits) {
+      column.bits = bits;
+      column.length = 0;
+    } else if (length <= sizeof column.text) {
+      std::memcpy(column.text, at_, sizeof column.text);
+      column.length = length;
+    }
+    at_ += length;
+  }
+
+ private:
+  char* start_;
+  char* at_;
+};
 
 // Adds UTF-8 text to the file, in code page 437; nothing when no report is open.
 void writeText(std::string_view utf8) {
   if (report.descriptor < 0) return;
-  report.pending += utf8ToCp437(utf8);
+  put(utf8ToCp437(utf8));
   flushWhenFull();
 }
 
 // The fixed pieces of the rows that are not plain ASCII, in code page 437: converted once,
 // since the cells are written straight into the buffer, 65,535 rows at most.
 struct RowPieces {
-  std::string pointOpening = utf8ToCp437("│ I (0, 0, ");
+  Piece pointOpening{utf8ToCp437("│ I (0, 0, ")};
   std::string resultantOpening = utf8ToCp437("│ Ri:(0, 0, ");
   std::string resultantClosing = utf8ToCp437(" │");
 };
@@ -175,23 +281,26 @@ void openReport() {
   releaseReport();  // at most one report file is open
   report.fileName = torsorState.reportFileName;
   report.resultantCell = ResultantCell{};
+  report.columns = RowColumns{};
   int descriptor;
   do {
     descriptor = ::open(report.fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) failReport(creationErrorNumber(errno), "création");
   report.descriptor = descriptor;
-  report.pending.reserve(bufferSize);
+  report.pending.resize(bufferSize + cellRoom);
   torsorState.reportEnabled = true;
   writeHeader();
 }
 
 void writeReportPointCell() {
   if (report.descriptor < 0) return;
-  std::string& out = report.pending;
-  out += rowPieces().pointOpening;
-  appendFixedText(out, torsorState.pointI.x, 4, 0);
-  out += ')';
+  {
+    CellWriter cell;
+    cell.bytes(rowPieces().pointOpening);
+    cell.number(report.columns.pointX, torsorState.pointI.x, 4);
+    cell.ascii(")");
+  }
   flushWhenFull();
 }
 
@@ -203,29 +312,33 @@ void writeReportResultantCell() {
     const RowPieces& pieces = rowPieces();
     cell.z = t.resultant.z;
     cell.norm = t.resultantNorm;
-    cell.bytes = pieces.resultantOpening;
-    appendFixedText(cell.bytes, t.resultant.z, 5, 0);
-    cell.bytes += ')';
-    appendFixedText(cell.bytes, t.resultantNorm, 5, 0);
-    cell.bytes += pieces.resultantClosing;
+    std::string text = pieces.resultantOpening;
+    appendFixedText(text, t.resultant.z, 5, 0);
+    text += ')';
+    appendFixedText(text, t.resultantNorm, 5, 0);
+    text += pieces.resultantClosing;
+    cell.bytes = Piece(std::move(text));
   }
-  report.pending += cell.bytes;
+  CellWriter{}.bytes(cell.bytes);
   flushWhenFull();
 }
 
 void writeReportMomentCell() {
   if (report.descriptor < 0) return;
   const Vec3& m = torsorState.momentI;
-  std::string& out = report.pending;
-  out += " Mi:(";
-  appendFixedText(out, m.x, 5, 0);
-  out += ", ";
-  appendFixedText(out, m.y, 5, 0);
-  out += ", ";
-  appendFixedText(out, m.z, 5, 0);
-  out += ") ";
-  appendFixedText(out, torsorState.momentINorm, 5, 0);
-  out += "\r\n";
+  RowColumns& c = report.columns;
+  {
+    CellWriter cell;
+    cell.ascii(" Mi:(");
+    cell.number(c.momentX, m.x, 5);
+    cell.ascii(", ");
+    cell.number(c.momentY, m.y, 5);
+    cell.ascii(", ");
+    cell.number(c.momentZ, m.z, 5);
+    cell.ascii(") ");
+    cell.number(c.momentNorm, torsorState.momentINorm, 5);
+    cell.ascii("\r\n");
+  }
   flushWhenFull();
 }
 
