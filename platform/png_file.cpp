@@ -26,10 +26,9 @@ namespace {
 void ignoreWarning(png_structp, png_const_charp) {}
 
 // The rows of a palette image as an 8-bit RGB PNG to `file`: no filter and zlib's fastest
-// level: about five times faster than libpng's defaults on a screen, for files under twice
-// the size. libpng
-// reports failures by a jump to the setjmp here, so this function owns nothing a jump would leave
-// behind. The message of a failure goes to `message`.
+// level, about five times faster than libpng's defaults on a screen, for files under twice the
+// size. libpng reports failures by a jump to the setjmp here, so this function owns nothing a
+// jump would leave behind. The message of a failure goes to `message`.
 bool writePaletteRows(std::FILE* file, const PaletteImage& image, std::uint8_t* rgbRow,
                       const char** message) {
   png_structp png =
