@@ -123,15 +123,14 @@ if wanted process; then
     timed "$work/largest2" "${largest[@]}"
     timed "$work/snapshots" "${with_snapshots[@]}"
   done
-  printf '%-34s %-30s %-30s %-22s %5s\n' figure "ours: median (min to max)" \
-    "reference: median (min to max)" "ratio (min to max)" goal
+  printf '%-34s %-29s %-29s %-20s %5s\n' figure "   ours: median (min to max)" \
+    "   reference: median (min to max)" "ratio (min to max)" goal
   compare "start to the title screen" - "$work/title" "$work/trivial"
   compare "example (N = 30), with its report" - "$work/example" "$work/trivial"
   compare "largest sweep, with its report" - "$work/report" "$work/largest"
   compare "largest sweep, with --snapshots" 1.5 "$work/snapshots" "$work/largest2"
-  echo "(the reference of each line: a trivial C++ program for the first two, the largest sweep"
-  echo " without report or snapshots for the last two; its own time: $(stats "$work/largest" |
-    awk '{ printf "%.2f ms (%.2f to %.2f)", $1, $2, $3 }'))"
+  echo "(references: a trivial C++ program for the first two lines; the largest sweep without"
+  echo " report or snapshots, run just before, for the last two)"
 
   echo
   echo "== Peak memory (/usr/bin/time, maximum resident set)"
