@@ -4,7 +4,7 @@
 # prints the one apt-get line that is needed and fails.
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config libgtest-dev libpng-dev libsdl2-dev libncurses-dev libchafa-dev)
+build_packages=(cmake make g++ pkg-config libgtest-dev libpng-dev zlib1g-dev libsdl2-dev libncurses-dev libchafa-dev)
 test_packages=(clang-format-14 tmux xvfb xdotool python3 chromium poppler-utils clang libclang-rt-dev)
 bench_packages=(libbenchmark-dev time tmux xvfb)
 
