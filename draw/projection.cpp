@@ -1,20 +1,12 @@
 // The isometric projection of world points and the axes that open every drawing.
 #include "draw/projection.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "draw/graphics_start.h"
 #include "platform/graphics.h"
 #include "platform/number_text.h"
 #include "torsor/torsor_state.h"
 
 namespace {
-
-const double cosine30 = std::cos(std::numbers::pi / 6);
-// sin(π/6) taken as exactly one half, so that an odd x + y falls on a half and rounds away
-// from zero.
-constexpr double sine30 = 0.5;
 
 // A pixel of the whole screen from a centre and an offset; far-off values are clipped by the
 // device instead of wrapping.
@@ -24,15 +16,11 @@ int pixelAt(int centre, double offset) { return screenCoordinate(centre + offset
 // is rounded by itself before it is added to the centre.
 void drawAxis(int cx, int cy, double dx, double dy, double lx, double ly, const char* label) {
   const double f = torsorState.zoomFactor;
-  line(cx, cy, pixelAt(cx, rounded(dx * f)), pixelAt(cy, rounded(dy * f)));
+  lineFromReals(cx, cy, cx + rounded(dx * f), cy + rounded(dy * f));
   outtextxy(pixelAt(cx, rounded(lx * f)), pixelAt(cy, rounded(ly * f)), label);
 }
 
 }  // namespace
-
-double projectX(double x, double y) { return rounded((y - x) * cosine30); }
-
-double projectY(double x, double y, double z) { return rounded((x + y) * sine30 - z); }
 
 void drawAxes() {
   startGraphics();

@@ -35,6 +35,7 @@ struct Settings {
   int fillPattern = solidFill;
   int fillColour = highestColour;
   Viewport viewport;
+  ClipRect shown = wholeScreen();    // what the viewport lets be painted, on the screen
   const StrokeFont* font = nullptr;  // no stroked font is chosen until settextstyle
   int textSize = smallestTextSize;
 };
@@ -105,10 +106,7 @@ int absoluteX(int x) {
 }
 int absoluteY(int y) { return saturatedCoordinate(std::int64_t{device.settings.viewport.top} + y); }
 
-ClipRect clipRect() {
-  const Viewport& v = device.settings.viewport;
-  return v.clip ? ClipRect{v.left, v.top, v.right, v.bottom} : wholeScreen();
-}
+ClipRect clipRect() { return device.settings.shown; }
 
 // Adds a primitive to the list when recording is on; the viewport in force is its clipping.
 void record(Primitive p) {
@@ -137,6 +135,13 @@ Primitive shape(Primitive::Kind kind, int colour, int x1, int y1, int x2, int y2
 void drawLine(int x1, int y1, int x2, int y2) {
   rasterLine(screen(), x1, y1, x2, y2, clipRect(),
              static_cast<std::uint8_t>(device.settings.colour));
+}
+
+// Whether both points lie beyond the same side of the clipping; not-a-number never does.
+bool bothOutsideClip(double x1, double y1, double x2, double y2) {
+  const ClipRect& c = device.settings.shown;
+  return (x1 < c.left && x2 < c.left) || (x1 > c.right && x2 > c.right) ||
+         (y1 < c.top && y2 < c.top) || (y1 > c.bottom && y2 > c.bottom);
 }
 
 }  // namespace
@@ -229,6 +234,7 @@ void setviewport(int x1, int y1, int x2, int y2, bool clip) {
     return;
   }
   device.settings.viewport = Viewport{x1, y1, x2, y2, clip};
+  device.settings.shown = clip ? intersection({x1, y1, x2, y2}, wholeScreen()) : wholeScreen();
 }
 
 void setfillstyle(int pattern, int colour) {
@@ -257,6 +263,33 @@ void line(int x1, int y1, int x2, int y2) {
                             absoluteY(y1), absoluteX(x2), absoluteY(y2));
   record(p);
   drawLine(p.x1, p.y1, p.x2, p.y2);
+}
+
+void lineFromReals(double x1, double y1, double x2, double y2) {
+  if (!requireGraphics()) return;
+  const Viewport& v = device.settings.viewport;
+  const double left = v.left;
+  const double top = v.top;
+  if (!recordingPrimitives) {
+    // Most lines of a long sweep are nowhere near the screen.
+    if (bothOutsideClip(left + x1, top + y1, left + x2, top + y2)) return;
+  } else {
+    const WideSegment kept =
+        segmentWithin(left + x1, top + y1, left + x2, top + y2, coordinateLimit);
+    record(shape(Primitive::Kind::line, device.settings.colour, static_cast<int>(kept.x1),
+                 static_cast<int>(kept.y1), static_cast<int>(kept.x2), static_cast<int>(kept.y2)));
+  }
+  const WideSegment drawn =
+      segmentWithin(left + x1, top + y1, left + x2, top + y2, wideCoordinateLimit);
+  rasterLine(screen(), drawn.x1, drawn.y1, drawn.x2, drawn.y2, clipRect(),
+             static_cast<std::uint8_t>(device.settings.colour));
+}
+
+bool isHiddenBox(double left, double top, double right, double bottom) {
+  if (recordingPrimitives || !device.active) return false;
+  const Viewport& v = device.settings.viewport;
+  // The corners (left, top) and (right, bottom) are beyond one side when the whole box is.
+  return bothOutsideClip(v.left + left, v.top + top, v.left + right, v.top + bottom);
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {

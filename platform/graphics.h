@@ -55,6 +55,16 @@ void setviewport(int x1, int y1, int x2, int y2, bool clip);
 void setfillstyle(int pattern, int colour);
 void bar(int x1, int y1, int x2, int y2);
 void line(int x1, int y1, int x2, int y2);
+// A line between real points of the viewport, whole numbers held as reals as the drawing
+// computes them, however far off: the pixels shown are those of the true line, clipped on its
+// course in wide arithmetic. Its primitive has the same ends within ±2^30; an end beyond that
+// is recorded where the line crosses ±2^30, so the recorded line keeps its direction.
+// Not-a-number counts as 0.
+void lineFromReals(double x1, double y1, double x2, double y2);
+// True when nothing drawn inside the box (viewport coordinates, left ≤ right, top ≤ bottom)
+// can change the screen or the list of primitives: it lies wholly outside the clipping, and
+// no primitive is being recorded. A long sweep leaves out the arrow heads that cannot show.
+bool isHiddenBox(double left, double top, double right, double bottom);
 void rectangle(int x1, int y1, int x2, int y2);
 void settextstyle(int font, int direction, int size);
 // Draws UTF-8 text (turned into code page 437) with its top-left corner at (x, y).

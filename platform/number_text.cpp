@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <optional>
 #include <string_view>
 
 #include "platform/shortest_decimal.h"
@@ -89,20 +88,22 @@ std::string rightAligned(std::string text, int w) {
 }
 
 // |x| rounded to a whole number on the binary value, when that gives the digits of the decimal
-// rounding; nothing when it may not. Whole numbers of up to 11 digits are their own digits.
-// Otherwise, with p digits before the point, the 11 significant digits keep 11 - p decimals:
-// the decimal rounding moves x by at most 0.5e-10 max(|x|, 1), and the shortest decimal lies
-// within 1.2e-16 |x| of x. When the fraction is farther than 1e-10 max(|x|, 1) from one half,
+// rounding; noShortcut when it may not (a plain value rather than an optional, which costs a
+// stall on its return in the report's hot path). Whole numbers of up to 11 digits are their own
+// digits. Otherwise, with p digits before the point, the 11 significant digits keep 11 - p
+// decimals: the decimal rounding moves x by at most 0.5e-10 max(|x|, 1), and the shortest decimal
+// lies within 1.2e-16 |x| of x. When the fraction is farther than 1e-10 max(|x|, 1) from one half,
 // both roundings fall on the same side of it.
-std::optional<long long> binaryRoundedMagnitude(double x) {
+constexpr long long noShortcut = -1;
+[[gnu::always_inline]] inline long long binaryRoundedMagnitude(double x) {
   constexpr double smallestTwelveDigits = 1e11;
   constexpr double relativeMargin = 1e-10;
   const double magnitude = std::fabs(x);
-  if (!(magnitude < smallestTwelveDigits)) return std::nullopt;
+  if (!(magnitude < smallestTwelveDigits)) return noShortcut;
   const auto whole = static_cast<long long>(magnitude);            // truncated
   const double fraction = magnitude - static_cast<double>(whole);  // exact
   if (fraction == 0) return whole;
-  if (std::fabs(fraction - 0.5) <= relativeMargin * std::max(magnitude, 1.0)) return std::nullopt;
+  if (std::fabs(fraction - 0.5) <= relativeMargin * std::max(magnitude, 1.0)) return noShortcut;
   return whole + (fraction > 0.5 ? 1 : 0);
 }
 
@@ -120,6 +121,65 @@ void appendWholeNumber(std::string& out, double x, long long magnitude, int w) {
   if (padding > ready) out.append(static_cast<std::size_t>(padding - ready), ' ');
   out.append(first - ready, last);
 }
+
+// n's decimal digits written two at a time, ending just before `end`: where they start.
+char* digitsBefore(char* end, long long n) {
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  // In 32 bits once the number fits, which divides faster.
+  while (n > 0xFFFF'FFFF) {
+    end -= 2;
+    std::memcpy(end, pairs + 2 * (n % 100), 2);
+    n /= 100;
+  }
+  auto m = static_cast<std::uint32_t>(n);
+  while (m >= 100) {
+    end -= 2;
+    std::memcpy(end, pairs + 2 * (m % 100), 2);
+    m /= 100;
+  }
+  if (m >= 10) {
+    end -= 2;
+    std::memcpy(end, pairs + 2 * m, 2);
+  } else {
+    *--end = static_cast<char>('0' + m);
+  }
+  return end;
+}
+
+// How many decimal digits n has; n < 10^11, as the shortcut gives.
+std::size_t digitCount(long long n) {
+  if (n < 100'000) return n < 10 ? 1 : n < 100 ? 2 : n < 1'000 ? 3 : n < 10'000 ? 4 : 5;
+  std::size_t count = 6;
+  for (long long limit = 1'000'000; count < 11 && n >= limit; limit *= 10) ++count;
+  return count;
+}
+
+// The same whole number written at `out` with room for `room` characters: its length, or 0
+// when it needs more room. With room to spare, the blanks go in as one store of fixed size
+// (bytes past the length are scratch) and the digits straight after them, without a library
+// call and without reading back what was just written.
+std::size_t writeWholeNumber(char* out, std::size_t room, double x, long long magnitude, int w) {
+  const std::size_t used = digitCount(magnitude) + (x < 0 ? 1 : 0);
+  const std::size_t length = std::max(used, static_cast<std::size_t>(std::max(w, 0)));
+  if (length > room) return 0;
+  const std::size_t padding = length - used;
+  constexpr std::size_t blanks = 16;
+  if (padding <= blanks && room >= blanks) {
+    std::memcpy(out, "                ", blanks);
+  } else {
+    std::memset(out, ' ', padding);
+  }
+  if (x < 0) out[padding] = '-';
+  digitsBefore(out + length, magnitude);
+  return length;
+}
+
+// The general way of writeFixedText, through a string; kept out of its hot path.
+[[gnu::noinline]] std::size_t writeByDecimalDigits(char* out, std::size_t room, double x, int w,
+                                                   int d);
 
 // x with `decimals` decimals, rounded on its shortest decimal form to 11 significant digits,
 // then to the decimals shown.
@@ -147,8 +207,8 @@ void appendFixed(std::string& out, double x, int w, int d, bool shortcut) {
     return;
   }
   if (shortcut && d <= 0) {
-    if (const std::optional<long long> whole = binaryRoundedMagnitude(x)) {
-      appendWholeNumber(out, x, *whole, w);
+    if (const long long whole = binaryRoundedMagnitude(x); whole != noShortcut) {
+      appendWholeNumber(out, x, whole, w);
       return;
     }
   }
@@ -157,9 +217,15 @@ void appendFixed(std::string& out, double x, int w, int d, bool shortcut) {
   padFrom(out, start, w);
 }
 
-}  // namespace
+std::size_t writeByDecimalDigits(char* out, std::size_t room, double x, int w, int d) {
+  std::string text;
+  appendFixed(text, x, w, d, true);
+  if (text.size() > room) return 0;
+  std::memcpy(out, text.data(), text.size());
+  return text.size();
+}
 
-double rounded(double v) { return std::round(v); }
+}  // namespace
 
 std::string fixedText(double x, int w, int d) {
   std::string text;
@@ -168,6 +234,16 @@ std::string fixedText(double x, int w, int d) {
 }
 
 void appendFixedText(std::string& out, double x, int w, int d) { appendFixed(out, x, w, d, true); }
+
+std::size_t writeFixedText(char* out, std::size_t room, double x, int w, int d) {
+  // Not-a-number and the infinities take no shortcut.
+  if (d <= 0) {
+    if (const long long whole = binaryRoundedMagnitude(x); whole != noShortcut) {
+      return writeWholeNumber(out, room, x, whole, w);
+    }
+  }
+  return writeByDecimalDigits(out, room, x, w, d);
+}
 
 std::string fixedTextByDecimalDigits(double x, int w, int d) {
   std::string text;

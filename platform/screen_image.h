@@ -16,7 +16,16 @@ struct RgbImage {
   std::vector<std::uint8_t> rgb;
 };
 
+// Row-major pixels as indices into the VGA palette (0..15).
+struct PaletteImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> indices;
+};
+
 // A text screen becomes 640×400 (the 8×16 font in each cell's colours; attribute bit 7 is the
 // bright background, there is no blinking), a graphics screen 640×480 from its palette indices.
 // With `showCursor`, the text cursor is an underline on the two bottom rows of its cell.
 RgbImage renderScreen(const Screen& screen, bool showCursor);
+// The same picture as palette indices, which a snapshot stores as they are.
+PaletteImage renderScreenIndices(const Screen& screen, bool showCursor);

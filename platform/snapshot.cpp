@@ -60,7 +60,7 @@ bool SnapshotWriter::write(const Screen& screen, std::string& error) {
     return false;
   }
   const std::filesystem::path png = directory_ / numberedName(number, "png");
-  if (!writePngFile(png, renderScreen(screen, false), error)) {
+  if (!writePalettePngFile(png, renderScreenIndices(screen, false), error)) {
     error = "cannot write " + png.string() + ": " + error;
     return false;
   }

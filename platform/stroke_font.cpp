@@ -3,7 +3,9 @@
 #include "platform/stroke_font.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/stroke_font_tables.h"
 
@@ -78,7 +80,10 @@ int strokeTextWidth(const StrokeFont& font, int size, std::string_view cp437) {
 }
 
 // The cell reaches down to the lowest point of any glyph: the box-drawing glyphs span it.
-int strokeTextHeight(const StrokeFont& font, int size) {
+namespace {
+
+// The lowest point drawn by any glyph of the font.
+std::int64_t lowestGlyphPoint(const StrokeFont& font) {
   std::int64_t bottom = 0;
   for (int code = 0; code < 256; ++code) {
     const StrokeGlyphData& glyph = font.glyphs[code];
@@ -87,7 +92,20 @@ int strokeTextHeight(const StrokeFont& font, int size) {
         bottom = std::max<std::int64_t>(bottom, glyph.points[i].y);
     }
   }
-  return scaledPixels(bottom, size);
+  return bottom;
+}
+
+}  // namespace
+
+int strokeTextHeight(const StrokeFont& font, int size) {
+  // Every text drawn asks for it: the program's fonts are scanned once.
+  static const StrokeFont* const fonts[] = {&sansSerifFont, &simplexFont, &boldFont};
+  static const std::int64_t bottoms[] = {lowestGlyphPoint(sansSerifFont),
+                                         lowestGlyphPoint(simplexFont), lowestGlyphPoint(boldFont)};
+  for (std::size_t i = 0; i < std::size(fonts); ++i) {
+    if (fonts[i] == &font) return scaledPixels(bottoms[i], size);
+  }
+  return scaledPixels(lowestGlyphPoint(font), size);
 }
 
 const StrokeFont* strokeFontByNumber(int number) {

@@ -8,6 +8,7 @@
 #include "draw/graphics_start.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "tests/support/graphics_fixture.h"
 #include "tests/support/program_run.h"
 #include "torsor/torsor_state.h"
 
@@ -106,6 +107,21 @@ TEST(Arrow, FarOffPointsAreClippedNotWrapped) {
   EXPECT_EQ(shown.pixel(319, 0), 2);
   EXPECT_EQ(shown.pixel(319, 100), 2);
   EXPECT_EQ(shown.pixel(319, 240), 0);
+}
+
+TEST(Arrow, AShaftFarOffKeepsItsSlopeOnTheScreen) {
+  // The moments at I = ∓10 of Zs = 1.5e10 and Zmo = 30 about O = (0, 0, -50): slope 0.577.
+  const struct {
+    double px, vy;
+    Pixel crossing, notLit;
+  } cases[] = {{-10, -1.5e9, {0, 45}, {0, 5}}, {10, 1.5e9, {639, 434}, {639, 474}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.px);
+    startDrawing(1, 4);
+    drawArrow(c.px, 0, 0, 0, c.vy, 30, 1.5e9);
+    EXPECT_EQ(screen().pixel(c.crossing.first, c.crossing.second), 4);
+    EXPECT_EQ(screen().pixel(c.notLit.first, c.notLit.second), 0);
+  }
 }
 
 }  // namespace

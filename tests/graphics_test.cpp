@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -173,6 +174,82 @@ TEST_F(GraphicsTest, FarOffLinesAreCutAtTheScreenEdge) {
   EXPECT_EQ(linePixels(screenCoordinate(-1e9), screenCoordinate(-1e9), screenCoordinate(1e300),
                        screenCoordinate(1e300)),
             diagonal);
+}
+
+// The pixels of the true line between real ends inside a rectangle of the whole screen, one per
+// column (or row) of its major axis, the other coordinate rounded half away from zero, found
+// in long double without the device's arithmetic. Fails when a pixel falls near a half, where
+// that precision would not decide.
+Pixels trueLinePixels(long double x1, long double y1, long double x2, long double y2, int left,
+                      int top, int right, int bottom) {
+  const bool alongX = std::fabs(x2 - x1) >= std::fabs(y2 - y1);
+  const long double major1 = alongX ? x1 : y1;
+  const long double major2 = alongX ? x2 : y2;
+  const long double minor1 = alongX ? y1 : x1;
+  const long double slope = ((alongX ? y2 : x2) - minor1) / (major2 - major1);
+  const int from = alongX ? left : top;
+  const int to = alongX ? right : bottom;
+  Pixels pixels;
+  for (int m = from; m <= to; ++m) {
+    if (m < std::min(major1, major2) || m > std::max(major1, major2)) continue;
+    const long double minor = minor1 + (m - major1) * slope;
+    const long double fraction = minor - std::floor(minor);
+    EXPECT_GT(std::fabs(fraction - 0.5L), 1e-6L) << "a pixel too near a half at " << m;
+    const auto n = static_cast<long long>(std::lround(minor));
+    const Pixel p = alongX ? Pixel{m, static_cast<int>(std::clamp(n, -1LL, 1LL << 20))}
+                           : Pixel{static_cast<int>(std::clamp(n, -1LL, 1LL << 20)), m};
+    if (p.first >= left && p.first <= right && p.second >= top && p.second <= bottom) {
+      pixels.insert(p);
+    }
+  }
+  return pixels;
+}
+
+struct RealLineCase {
+  const char* name;
+  double x1, y1, x2, y2;  // on the whole screen
+};
+
+TEST_F(GraphicsTest, FarOffLinesKeepTheirTrueCourseInsideTheViewport) {
+  // clang-format off
+  const RealLineCase cases[] = {
+      // The moment at I = -10 of Zs = 1.5e10, Zmo = 30, O = (0, 0, -50): it meets x = 0 near
+      // y = 45, where ends saturated one by one made it meet it at y = 5.
+      {"one end far off, slope 0.577", 328, 234, -1299037778, -749999796},
+      {"its mirror, leaving by the right", 310, 244, 1299038406, 750000274},
+      {"Zs = 1e15: ends near 1e14", 328, 234, -86602540378443.0, -49999999999766.0},
+      {"both ends far off, through the screen", -3e12, -1e12 + 7, 3e12, 1e12 + 7},
+      {"a tiny slope over a huge length", -1e11, 100, 3e11, 101},
+      {"almost upright, ends beyond 2^60", 320, -7e18, 330, 7e18},
+      {"ends near the largest reals", 0, 0, 1e300, 0.7123e300},
+      // Saturated one by one, these ends made the screen's diagonal; the line misses it.
+      {"far off and missing the screen", -1e10 - 1, -9e10, 9e10, 1e10 + 1},
+  };
+  // clang-format on
+  const int viewports[][4] = {{0, 0, 639, 479}, {100, 50, 500, 400}};
+  startVga();
+  for (const RealLineCase& c : cases) {
+    for (const auto& v : viewports) {
+      SCOPED_TRACE(testing::Message() << c.name << ", viewport at " << v[0]);
+      restartGraphics();
+      setviewport(v[0], v[1], v[2], v[3], true);
+      lineFromReals(c.x1 - v[0], c.y1 - v[1], c.x2 - v[0], c.y2 - v[1]);
+      EXPECT_EQ(litPixels(), trueLinePixels(c.x1, c.y1, c.x2, c.y2, v[0], v[1], v[2], v[3]));
+      // The recorded line fits the device's coordinates and keeps the direction.
+      const Primitive& p = drawnPrimitives().at(0);
+      if (p.x1 != p.x2 || p.y1 != p.y2) {
+        const long double recorded = std::atan2(static_cast<long double>(p.y2) - p.y1,
+                                                static_cast<long double>(p.x2) - p.x1);
+        const long double wanted = std::atan2(static_cast<long double>(c.y2) - c.y1,
+                                              static_cast<long double>(c.x2) - c.x1);
+        EXPECT_LT(std::fabs(recorded - wanted), 1e-8L);
+      }
+    }
+  }
+  // The crossings, as a person sees them.
+  restartGraphics();
+  lineFromReals(328, 234, -1299037778, -749999796);
+  EXPECT_EQ(screen().pixel(0, 45), 15);
 }
 
 TEST_F(GraphicsTest, ScreenCoordinatesRoundHalvesAwayAndSaturate) {

@@ -184,4 +184,34 @@ TEST(PointSweep, WritesOneReportRowPerPointWhileEnabled) {
   EXPECT_EQ(rows.substr(0, expected.size()), expected);
 }
 
+// Without recording, arrows that cannot show are left out before their roundings: the screen
+// must come out the same, at the edges, far off, zoomed in and out, and with huge torsors.
+TEST(PointSweep, WithoutRecordingTheDrawingPaintsTheSamePixels) {
+  const struct {
+    double zs, zmo;
+    int count, step;
+    double zoom;
+  } cases[] = {
+      {40, 30, 300, 3, 1.0},  {40, 30, 2000, 1, 2.5},   {4000, -3000, 200, 25, 1.0},
+      {-40, 30, 500, 7, 0.3}, {1.5e10, 30, 3, 10, 1.0}, {3, 1e6, 50, 40, 7.0},
+      {300, 30, 40, 11, 1.0},  // an upright resultant 5 pixels off the left edge, its head 10 wide
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Zs " << c.zs << ", N " << c.count << ", zoom " << c.zoom);
+    decltype(Screen::pixels) recorded;
+    for (const bool recording : {true, false}) {
+      setPrimitiveRecording(recording);
+      setUpSweep({0, 0, -50}, c.zs, c.zmo, c.count, c.step);
+      torsorState.zoomFactor = c.zoom;
+      sweepPoints();
+      if (recording) {
+        recorded = screen().pixels;
+      } else {
+        EXPECT_TRUE(screen().pixels == recorded);
+      }
+    }
+    setPrimitiveRecording(true);
+  }
+}
+
 }  // namespace

@@ -290,7 +290,7 @@ TEST_F(ReportTest, AFullDiskEndsTheRunWith101AndKeepsTheFile) {
 
 // A file size limit lets a block through only in part: the file keeps exactly what reached it.
 TEST_F(ReportTest, AWriteFailingMidwayKeepsEveryByteWrittenBeforeIt) {
-  torsorState.pointCount = 1000;  // about 148 000 bytes: more than two blocks of the buffer
+  torsorState.pointCount = 1000;  // about 148 000 bytes: more than the limit lets through
   openReport();
   writeRows();
   closeReport();

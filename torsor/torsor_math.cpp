@@ -33,6 +33,8 @@ bool isZero(const Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 double vectorNorm(const Vec3& v) {
   const double s = sumOfSquares(v.x, v.y, v.z);
+  // The usual case first: a normal finite sum needs no scaling, and its components are finite.
+  if (s >= DBL_MIN && s < HUGE_VAL) return std::sqrt(s);
   // An infinite or not-a-number component keeps the plain result (infinity or not-a-number).
   if (!isFinite(v)) return std::sqrt(s);
   const bool overflowed = std::isinf(s);

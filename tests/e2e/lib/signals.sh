@@ -54,12 +54,12 @@ until_true() {
   done
 }
 
-# The last rows are written when the drawing's key wait begins: 18 whole blocks of 256 KiB have
+# The last rows are written when the drawing's key wait begins: the whole blocks of 1 MiB have
 # reached the file by then, and the program waits in poll().
 drawing_waits() {
   local size
   size=$(stat -c %s "$2/KIMVEL0.TXT" 2>/dev/null || echo 0)
-  ((size >= 18 * 262144)) && waiting_in_poll "$1"
+  ((size >= 4 * 1048576)) && waiting_in_poll "$1"
 }
 
 # deliver_before PID SIGNAL TYPE_REPORT_KEY: the program waits at the report question; it is
