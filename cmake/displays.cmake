@@ -22,8 +22,10 @@ pkg_check_modules(NCURSESW IMPORTED_TARGET ncursesw)
 pkg_check_modules(CHAFA IMPORTED_TARGET chafa)
 if(NCURSESW_FOUND AND CHAFA_FOUND)
   list(APPEND display_sources displays/display_terminal.cpp displays/display_terminal_guard.cpp
-                              displays/display_terminal_image.cpp)
-  list(APPEND display_headers displays/display_terminal_guard.h displays/display_terminal_image.h)
+                              displays/display_terminal_image.cpp
+                              displays/pixel_picture.cpp)
+  list(APPEND display_headers displays/display_terminal_guard.h displays/display_terminal_image.h
+                              displays/pixel_picture.h)
   list(APPEND display_libraries PkgConfig::NCURSESW PkgConfig::CHAFA)
   message(STATUS "roteval: building the terminal display (ncursesw ${NCURSESW_VERSION}, chafa ${CHAFA_VERSION})")
 else()
