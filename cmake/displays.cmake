@@ -5,17 +5,23 @@ set(display_headers displays/displays.h displays/display_headless.h displays/ter
                     displays/display_terminal.h)
 set(display_libraries "")
 
+# The window asks the X server for its real size (SDL2 draws through X11 or Wayland).
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
-if(SDL2_FOUND)
+pkg_check_modules(X11 IMPORTED_TARGET x11)
+if(SDL2_FOUND AND X11_FOUND)
   set(ROTEVAL_WINDOW_BUILT ON)
-  list(APPEND display_sources displays/display_window.cpp displays/display_window_keys.cpp)
-  list(APPEND display_headers displays/display_window.h displays/display_window_keys.h)
-  list(APPEND display_libraries PkgConfig::SDL2)
+  list(APPEND display_sources displays/display_window.cpp displays/display_window_keys.cpp
+                              displays/window_output_size.cpp displays/window_scaling.cpp
+                              displays/window_sharp_copy.cpp)
+  list(APPEND display_headers displays/display_window.h displays/display_window_keys.h
+                              displays/window_output_size.h displays/window_scaling.h
+                              displays/window_sharp_copy.h)
+  list(APPEND display_libraries PkgConfig::SDL2 PkgConfig::X11)
   message(STATUS "roteval: building the window display (SDL2 ${SDL2_VERSION})")
 else()
   set(ROTEVAL_WINDOW_BUILT OFF)
   list(APPEND display_sources displays/display_window_absent.cpp)
-  message(STATUS "roteval: not building the window display (no SDL2)")
+  message(STATUS "roteval: not building the window display (needs SDL2 and X11)")
 endif()
 
 pkg_check_modules(NCURSESW IMPORTED_TARGET ncursesw)

@@ -1,12 +1,13 @@
 // The window display over SDL2.
 // Implements: one resizable window titled "ROTEVAL" for both modes (text 640×400 from the 8×16
-//   font with its cursor, graphics 640×480), scaled by a whole factor, centred on black, with
-//   nearest-neighbour pixels; Alt+Enter for desktop full screen; typed characters through SDL
-//   text input in the user's keyboard layout; Enter, Esc, Backspace, Tab and the keys without a
-//   character as the old PC gave them; redraws when the window's contents are lost or resized;
-//   closing the window, Ctrl+C in it and SIGINT in the launching terminal end the run (130);
-//   a run that ends on a message (a report that cannot be written) keeps the window open on it
-//   until a key is pressed, since a desktop user never sees standard error.
+//   font with its cursor, graphics 640×480), scaled to the window as displays/window_scaling.h
+//   says, centred on black; drawn by SDL's software renderer, which a 640×480 picture needs no
+//   more than and which starts far lighter than OpenGL; Alt+Enter for desktop full screen; typed
+//   characters through SDL text input in the user's keyboard layout; Enter, Esc, Backspace, Tab and
+//   the keys without a character as the old PC gave them; redraws when the window's contents are
+//   lost or resized; closing the window, Ctrl+C in it and SIGINT in the launching terminal end the
+//   run (130); a run that ends on a message (a report that cannot be written) keeps the window open
+//   on it until a key is pressed, since a desktop user never sees standard error.
 // Does not implement: a blinking cursor (the display sleeps between keys), other windows,
 //   input methods' composition (only committed text counts), the mouse.
 #include "displays/display_window.h"
@@ -19,6 +20,8 @@
 
 #include "displays/display_window_keys.h"
 #include "displays/displays.h"
+#include "displays/window_output_size.h"
+#include "displays/window_sharp_copy.h"
 #include "platform/screen_image.h"
 
 namespace {
@@ -32,7 +35,10 @@ constexpr int usableWhole = 10;
 class WindowDisplay : public Display {
  public:
   WindowDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
-      : window_(window), renderer_(renderer), texture_(texture) {}
+      : window_(window),
+        renderer_(renderer),
+        texture_(texture),
+        sharp_(std::make_unique<SharpCopy>(renderer)) {}
   WindowDisplay(const WindowDisplay&) = delete;
   WindowDisplay& operator=(const WindowDisplay&) = delete;
   ~WindowDisplay() override;
@@ -50,6 +56,7 @@ class WindowDisplay : public Display {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;  // graphicsWidth × graphicsHeight; a text image uses its top rows
+  std::unique_ptr<SharpCopy> sharp_;
   int contentHeight_ = textImageHeight;
   bool presented_ = false;  // the texture holds nothing before the first screen
   std::deque<int> keys_;
@@ -64,6 +71,7 @@ bool showsText(const Screen& screen) {
 }
 
 WindowDisplay::~WindowDisplay() {
+  sharp_.reset();
   SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -81,15 +89,13 @@ void WindowDisplay::present(const Screen& screen, bool /*programWaits*/) {
 }
 
 void WindowDisplay::redraw() {
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const WindowPlace place = placeContent(graphicsWidth, contentHeight_, outputWidth, outputHeight);
+  const OutputSize output = windowOutputSize(window_, renderer_);
+  const WindowPlace place =
+      placeContent(graphicsWidth, contentHeight_, output.width, output.height);
   const SDL_Rect source{0, 0, graphicsWidth, contentHeight_};
-  const SDL_Rect target{place.x, place.y, place.width, place.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (presented_) SDL_RenderCopy(renderer_, texture_, &source, &target);
+  if (presented_) sharp_->copy(texture_, source, place);
   SDL_RenderPresent(renderer_);
 }
 
@@ -168,14 +174,6 @@ int startScaleFactor(int contentWidth, int contentHeight, int usableWidth, int u
   return std::max(factor, 1);
 }
 
-WindowPlace placeContent(int contentWidth, int contentHeight, int outputWidth, int outputHeight) {
-  const int factor =
-      std::max(std::min(outputWidth / contentWidth, outputHeight / contentHeight), 1);
-  const int width = contentWidth * factor;
-  const int height = contentHeight * factor;
-  return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height, factor};
-}
-
 std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
   if (windowOpen) {
     whyNot = "a window display is already open";
@@ -189,7 +187,8 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, sessionVideoDrivers());
   // A program that waits for keys must not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: crisp pixels
+  // The window's pixels in memory, not in an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return refuse("cannot start SDL video", whyNot);
 
   const int factor = firstScaleFactor();
@@ -197,8 +196,8 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
                                         graphicsWidth * factor, graphicsHeight * factor,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) return refuse("cannot make the window", whyNot);
-  SDL_SetWindowMinimumSize(window, graphicsWidth, graphicsHeight);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  SDL_SetWindowMinimumSize(window, graphicsWidth / 2, graphicsHeight / 2);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
     SDL_DestroyWindow(window);
     return refuse("cannot draw in the window", whyNot);

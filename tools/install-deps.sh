@@ -4,7 +4,7 @@
 # prints the one apt-get line that is needed and fails.
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config libgtest-dev libpng-dev libsdl2-dev libncurses-dev libchafa-dev)
+build_packages=(cmake make g++ pkg-config libgtest-dev libpng-dev libsdl2-dev libx11-dev libncurses-dev libchafa-dev)
 test_packages=(clang-format-14 tmux xvfb xdotool xterm imagemagick python3 chromium poppler-utils clang
                libclang-rt-dev)
 bench_packages=(libbenchmark-dev libcairo2-dev time tmux xvfb)
