@@ -3,7 +3,8 @@
 #   1. the drawing, the report and the start-up, each as a ratio to its reference;
 #   2. the peak memory of a headless run of the largest sweep (goal: under 16 MB);
 #   3. the CPU time of the program idle at the title screen for ten seconds, in a window
-#      under Xvfb and in the terminal under tmux (goal: at most 0.1% of a core).
+#      under Xvfb and in the terminal under tmux (goal: at most 0.1% of a core);
+#   4. the displays' start-up and pictures (bench/displays/display_bench.sh).
 # Arguments are handed to the benchmark program (e.g. --benchmark_filter=drawing).
 set -euo pipefail
 
@@ -79,3 +80,5 @@ if command -v tmux >/dev/null 2>&1; then
 else
   echo "idle in the terminal: not measured (no tmux)"
 fi
+
+"$source_dir/bench/displays/display_bench.sh" "$build"

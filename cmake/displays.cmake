@@ -1,5 +1,6 @@
-# The displays, listed by file: the headless one always; the window with SDL2 and the terminal
-# with ncursesw and chafa when the machine has them, else a stand-in that says it is missing.
+# The displays, listed by file: the headless one always; the window with SDL2 and X11 and the
+# terminal with ncursesw, chafa and zlib when the machine has them, else a stand-in that says it
+# is missing.
 set(display_sources displays/display_headless.cpp displays/terminal_keys.cpp)
 set(display_headers displays/displays.h displays/display_headless.h displays/terminal_keys.h
                     displays/display_terminal.h)
@@ -26,17 +27,18 @@ endif()
 
 pkg_check_modules(NCURSESW IMPORTED_TARGET ncursesw)
 pkg_check_modules(CHAFA IMPORTED_TARGET chafa)
-if(NCURSESW_FOUND AND CHAFA_FOUND)
+pkg_check_modules(ZLIB IMPORTED_TARGET zlib)
+if(NCURSESW_FOUND AND CHAFA_FOUND AND ZLIB_FOUND)
   list(APPEND display_sources displays/display_terminal.cpp displays/display_terminal_guard.cpp
                               displays/display_terminal_image.cpp
                               displays/pixel_picture.cpp)
   list(APPEND display_headers displays/display_terminal_guard.h displays/display_terminal_image.h
                               displays/pixel_picture.h)
-  list(APPEND display_libraries PkgConfig::NCURSESW PkgConfig::CHAFA)
+  list(APPEND display_libraries PkgConfig::NCURSESW PkgConfig::CHAFA PkgConfig::ZLIB)
   message(STATUS "roteval: building the terminal display (ncursesw ${NCURSESW_VERSION}, chafa ${CHAFA_VERSION})")
 else()
   list(APPEND display_sources displays/display_terminal_absent.cpp)
-  message(STATUS "roteval: not building the terminal display (needs ncursesw and chafa)")
+  message(STATUS "roteval: not building the terminal display (needs ncursesw, chafa and zlib)")
 endif()
 
 roteval_layer(displays

@@ -181,10 +181,14 @@ std::string TerminalImage::renderMosaic(const Screen& screen, const TerminalArea
   chafa_canvas_config_set_pixel_mode(config.get(), CHAFA_PIXEL_MODE_SYMBOLS);
   chafa_canvas_config_set_canvas_mode(config.get(), canvasModeOf(chafa->info.get()));
   chafa_canvas_config_set_symbol_map(config.get(), chafa->symbols.get());
-  // The picture is in 16 flat colours: no dithering, no contrast stretching.
+  // The picture is in 16 flat colours: no dithering, no contrast stretching. A cell takes the
+  // median colour of its pixels, which is a thin line's own colour where the average would
+  // darken it with the black around it (the legend's colours must match the arrows). Half the
+  // work factor costs little in the choice of symbols and a tenth of the time.
   chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
-  chafa_canvas_config_set_work_factor(config.get(), 1.0f);
+  chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
+  chafa_canvas_config_set_work_factor(config.get(), 0.5f);
   ChafaPointer<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
   const std::vector<guint8> rgb = rgbPixels(screen);
   chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.data(), graphicsWidth,

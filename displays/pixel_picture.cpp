@@ -2,6 +2,8 @@
 // exactly the screen's colours, which a general image library would dither or blend.
 #include "displays/pixel_picture.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -91,6 +93,53 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
+void appendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (const int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void appendPngChunk(std::vector<std::uint8_t>& png, const char* type,
+                    const std::vector<std::uint8_t>& body) {
+  appendBigEndian(png, static_cast<std::uint32_t>(body.size()));
+  const std::size_t typeStart = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), body.begin(), body.end());
+  const uLong crc = crc32(0, png.data() + typeStart, static_cast<uInt>(png.size() - typeStart));
+  appendBigEndian(png, static_cast<std::uint32_t>(crc));
+}
+
+// The framebuffer at `size` as a PNG of 4-bit palette indices, compressed fast: the picture
+// repeats itself so much that the quickest level is nearly as small as the best.
+std::vector<std::uint8_t> palettePng(const Screen& screen, PictureSize size) {
+  const std::vector<int> columns = sourceColumns(size.width);
+  const std::size_t rowBytes = 1 + (static_cast<std::size_t>(size.width) + 1) / 2;
+  std::vector<std::uint8_t> rows(rowBytes * size.height, 0);  // each row: filter 0, pixels
+  for (int y = 0; y < size.height; ++y) {
+    const std::uint8_t* source = &screen.pixels[framebufferRowOf(y, size.height) * graphicsWidth];
+    std::uint8_t* row = &rows[rowBytes * y + 1];
+    for (int x = 0; x < size.width; ++x) {
+      const auto index = static_cast<std::uint8_t>(source[columns[x]] & 0x0F);
+      row[x / 2] |= x % 2 == 0 ? static_cast<std::uint8_t>(index << 4) : index;
+    }
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+  std::vector<std::uint8_t> packed(packedSize);
+  compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_SPEED);
+  packed.resize(packedSize);
+
+  std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  appendBigEndian(header, static_cast<std::uint32_t>(size.width));
+  appendBigEndian(header, static_cast<std::uint32_t>(size.height));
+  header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, palette, deflate, no interlace
+  std::vector<std::uint8_t> palette;
+  for (const Rgb colour : vgaPalette) palette.insert(palette.end(), {colour.r, colour.g, colour.b});
+  appendPngChunk(png, "IHDR", header);
+  appendPngChunk(png, "PLTE", palette);
+  appendPngChunk(png, "IDAT", packed);
+  appendPngChunk(png, "IEND", {});
+  return png;
+}
+
 }  // namespace
 
 PictureSize pictureSizeWithin(PictureSize available) {
@@ -144,27 +193,14 @@ std::string sixelPicture(const Screen& screen, PictureSize size) {
 }
 
 std::string kittyPicture(const Screen& screen, PictureSize size) {
-  const std::vector<int> columns = sourceColumns(size.width);
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(static_cast<std::size_t>(size.width) * size.height * 3);
-  for (int y = 0; y < size.height; ++y) {
-    const std::uint8_t* source = &screen.pixels[framebufferRowOf(y, size.height) * graphicsWidth];
-    for (int x = 0; x < size.width; ++x) {
-      const Rgb colour = vgaPalette[source[columns[x]] & 0x0F];
-      rgb.insert(rgb.end(), {colour.r, colour.g, colour.b});
-    }
-  }
-  const std::string data = base64(rgb);
+  const std::string data = base64(palettePng(screen, size));
   std::string out;
   out.reserve(data.size() + data.size() / kittyChunk * 16 + 64);
   for (std::size_t start = 0; start < data.size(); start += kittyChunk) {
     const bool last = start + kittyChunk >= data.size();
     out += "\x1B_G";
-    if (start == 0) {
-      // Transmit and show, RGB, at the cursor without moving it (C=1), quietly (q=2).
-      out += "a=T,f=24,s=" + std::to_string(size.width) + ",v=" + std::to_string(size.height) +
-             ",C=1,";
-    }
+    // Transmit and show a PNG at the cursor without moving it (C=1), quietly (q=2).
+    if (start == 0) out += "a=T,f=100,C=1,";
     out += last ? "q=2,m=0;" : "q=2,m=1;";
     out.append(data, start, kittyChunk);
     out += "\x1B\\";

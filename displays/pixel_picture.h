@@ -32,6 +32,7 @@ constexpr int framebufferRowOf(int y, int pictureHeight) {
 // terminal's background).
 std::string sixelPicture(const Screen& screen, PictureSize size);
 
-// A kitty graphics picture of the framebuffer at `size`, sent as raw RGB in chunks, placed at
-// the cursor without moving it and without an answer from the terminal.
+// A kitty graphics picture of the framebuffer at `size`, sent in chunks as a PNG of 16
+// palette colours (a few kilobytes where raw RGB would take megabytes), placed at the cursor
+// without moving it and without an answer from the terminal.
 std::string kittyPicture(const Screen& screen, PictureSize size);

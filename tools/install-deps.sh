@@ -4,10 +4,11 @@
 # prints the one apt-get line that is needed and fails.
 set -euo pipefail
 
-build_packages=(cmake make g++ pkg-config libgtest-dev libpng-dev libsdl2-dev libx11-dev libncurses-dev libchafa-dev)
+build_packages=(cmake make g++ pkg-config libgtest-dev libpng-dev libsdl2-dev libx11-dev libncurses-dev libchafa-dev
+                zlib1g-dev)
 test_packages=(clang-format-14 tmux xvfb xdotool xterm imagemagick python3 chromium poppler-utils clang
                libclang-rt-dev)
-bench_packages=(libbenchmark-dev libcairo2-dev time tmux xvfb)
+bench_packages=(libbenchmark-dev libcairo2-dev time tmux xvfb python3)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

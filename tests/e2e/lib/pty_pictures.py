@@ -100,21 +100,24 @@ def run(binary, kind, work):
 
 def kitty_pictures(output):
     """Each kitty picture transmitted, as (width, height, RGB bytes)."""
-    pictures, current, size = [], None, None
+    pictures, current, fields = [], None, {}
     for keys, payload in KITTY.findall(output):
-        fields = dict(item.split(b"=", 1) for item in keys.split(b",") if b"=" in item)
-        if fields.get(b"a") == b"q":
+        chunk_fields = dict(item.split(b"=", 1) for item in keys.split(b",") if b"=" in item)
+        if chunk_fields.get(b"a") == b"q":
             continue
-        if fields.get(b"a") == b"T":
-            if fields.get(b"f") != b"24":
-                failures.append(f"kitty: format {fields.get(b'f')!r}, expected raw RGB (24)")
-            size = (int(fields[b"s"]), int(fields[b"v"]))
-            current = bytearray()
+        if chunk_fields.get(b"a") == b"T":
+            fields, current = chunk_fields, bytearray()
         if current is None:
             continue
         current += payload
-        if fields.get(b"m", b"0") == b"0":
-            pictures.append((size[0], size[1], base64.b64decode(bytes(current))))
+        if chunk_fields.get(b"m", b"0") == b"0":
+            data = base64.b64decode(bytes(current))
+            if fields.get(b"f") == b"100":
+                pictures.append(ppm_pixels("png:-", data))
+            elif fields.get(b"f") == b"24":
+                pictures.append((int(fields[b"s"]), int(fields[b"v"]), data))
+            else:
+                failures.append(f"kitty: format {fields.get(b'f')!r}, neither PNG nor RGB")
             current = None
     return pictures
 
@@ -192,4 +195,5 @@ def main():
     return 1 if failures else 0
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())
