@@ -52,16 +52,22 @@ bench:
 	@tools/install-deps.sh bench
 	bench/run_benchmarks.sh
 
-# The program, its manual page, desktop entry and icon under $(DESTDIR)$(PREFIX).
+# The program, its display modules, manual page, desktop entry and icon under
+# $(DESTDIR)$(PREFIX); the modules go into lib/roteval, where the program looks for them
+# (ROTEVAL_MODULE_DIR of the build).
 install: build
-	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/man/man1 \
-	  $(DESTDIR)$(PREFIX)/share/applications $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/lib/roteval \
+	  $(DESTDIR)$(PREFIX)/share/man/man1 $(DESTDIR)$(PREFIX)/share/applications \
+	  $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps
 	install -m 755 $(BUILD)/roteval $(DESTDIR)$(PREFIX)/bin/roteval
+	for module in $(wildcard $(BUILD)/roteval-*.so); do \
+	  install -m 644 $$module $(DESTDIR)$(PREFIX)/lib/roteval/; done
 	install -m 644 docs/roteval.1 $(DESTDIR)$(PREFIX)/share/man/man1/roteval.1
 	install -m 644 data/roteval.desktop $(DESTDIR)$(PREFIX)/share/applications/roteval.desktop
 	install -m 644 data/roteval.svg $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/roteval.svg
 
 uninstall:
+	rm -rf $(DESTDIR)$(PREFIX)/lib/roteval
 	rm -f $(DESTDIR)$(PREFIX)/bin/roteval $(DESTDIR)$(PREFIX)/share/man/man1/roteval.1 \
 	  $(DESTDIR)$(PREFIX)/share/applications/roteval.desktop \
 	  $(DESTDIR)$(PREFIX)/share/icons/hicolor/scalable/apps/roteval.svg
