@@ -86,6 +86,15 @@ def run(binary, kind, work):
         if keys and answered and time.monotonic() - quiet_since > QUIET_SECONDS:
             os.write(leader, keys.pop(0))
             quiet_since = time.monotonic()
+    # What the display wrote just before its end is still to be read.
+    while select.select([leader], [], [], 0.5)[0]:
+        try:
+            chunk = os.read(leader, 1 << 16)
+        except OSError:  # the display closed the terminal
+            break
+        if not chunk:
+            break
+        output += chunk
     # The pty gives an error once the display has closed it, maybe just before the end.
     try:
         status = process.wait(timeout=5)
