@@ -56,14 +56,15 @@ if command -v Xvfb >/dev/null 2>&1; then
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do [[ -s $work/display-number ]] && break; sleep 0.1; done
-  for _ in $(seq "$repeats"); do
+  for run in $(seq "$repeats"); do
     for program in ours minimal; do
       command=("$binary" --display=window)
       [[ $program == minimal ]] && command=("$helpers/minimal_window")
       # The probe ends the program at its first frame; one that never shows one is stopped.
       DISPLAY=":$(cat "$work/display-number")" LD_PRELOAD="$helpers/first_frame_probe.so" \
         ROTEVAL_PROBE_OUT="$work/$program.frame" timeout 20 "$helpers/spawn_timer" \
-        "${command[@]}" >/dev/null || { echo "window: $program showed no frame" >&2; exit 1; }
+        "${command[@]}" >/dev/null && [[ $(wc -l <"$work/$program.frame") -eq $run ]] ||
+        { echo "window: $program showed no frame" >&2; exit 1; }
     done
   done
   awk '{ print $1, $2 / 1024, $3 }' "$work/ours.frame" >"$work/ours.mb"

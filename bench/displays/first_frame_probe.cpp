@@ -48,9 +48,17 @@ void residentAndThreads(long& residentKb, long& threads) {
   _exit(0);
 }
 
+// SDL's own function: next after the probe, or in SDL where a module loaded it for itself
+// (RTLD_LOCAL keeps it out of the program's scope).
 template <typename Function>
 Function next(const char* name) {
-  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+  void* function = dlsym(RTLD_NEXT, name);
+  if (function == nullptr) {
+    if (void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD))
+      function = dlsym(sdl, name);
+  }
+  if (function == nullptr) _exit(3);
+  return reinterpret_cast<Function>(function);
 }
 
 }  // namespace
