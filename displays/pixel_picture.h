@@ -15,7 +15,8 @@ struct PictureSize {
 
 // The largest picture that fits in `available` pixels: the framebuffer times the largest whole
 // factor that fits; where even the framebuffer's own size does not fit, the framebuffer shrunk
-// with its proportions kept (every pixel then still one of the framebuffer's, nearest first).
+// with its proportions kept (each pixel still the framebuffer's pixel it lies over, so that a
+// line one pixel thin may fall between them).
 PictureSize pictureSizeWithin(PictureSize available);
 
 // The framebuffer column of picture column `x` in a picture `pictureWidth` wide, and likewise
