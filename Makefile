@@ -71,7 +71,7 @@ bench:
 	@tools/install-deps.sh bench
 	bench/run_benchmarks.sh
 
-# The program (stripped), its manual page, desktop entry, icon, metainfo and documents under
+# The program (stripped), its display modules (lib/roteval), its manual page, desktop entry, icon, metainfo and documents under
 # $(DESTDIR)$(PREFIX), as cmake/install.cmake lists them.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip

@@ -79,6 +79,12 @@ class Parser {
     } else if (name == "--export") {
       if (const auto value = valueOf(name, attached))
         setOnce(name, result_.exportDirectory, *value);
+    } else if (name == "--in-documents") {
+      if (attached) {
+        error_ = "option '--in-documents' takes no value";
+      } else {
+        result_.inDocuments = true;
+      }
     } else if (argument.starts_with("-") && argument != "-") {
       error_ = "unknown option " + quotedForLine(name);
     } else {
@@ -183,14 +189,17 @@ Options:
   --export DIR       after each drawing write into DIR the figure as KIMVELn-zoomF.svg and
                      KIMVELn-zoomF.png; after the first drawing of a torsor also KIMVELn.csv
                      (the values at every point) and KIMVELn.html (a printable A4 handout)
+  --in-documents     run in the folder ROTEVAL of the user's documents folder (XDG, made
+                     when missing), where the reports then go; the desktop entry gives it
   -h, --help         show this help and end
   --version          show the version and end
 
 Keys: type numbers and end each with Enter; answer O (oui) or N (non) to the questions; any
 key leaves the title, a drawing and the farewell; + and - change the zoom, Esc ends it.
 
-Files: KIMVEL0.TXT, KIMVEL1.TXT, ... in the current directory, one per torsor when a report is
-asked for (code page 437, CR LF line ends); the snapshots and exported figures above.
+Files: KIMVEL0.TXT, KIMVEL1.TXT, ... in the current directory (with --in-documents, the
+ROTEVAL folder of the documents), one per torsor when a report is asked for (code page 437,
+CR LF line ends); the snapshots and exported figures above.
 
 Exit status:
   0    normal end (farewell, or a zero torsor)

@@ -15,6 +15,7 @@ struct CommandLine {
   std::optional<std::string> keyFile;  // "-" is standard input
   std::optional<std::string> snapshotDirectory;
   std::optional<std::string> exportDirectory;  // figures and handouts, with any display
+  bool inDocuments = false;  // the run in the ROTEVAL folder of the user's documents folder
 };
 
 // A parsed command line, or the one-line reason it was refused (without the program's name).

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/documents_folder.h"
 #include "app/run.h"
 #include "displays/display_headless.h"
 #include "displays/displays.h"
@@ -143,6 +144,12 @@ int runCommandLine(int argc, char** argv) {
     case CommandLine::Action::showHelp: std::cout << usageText(); return 0;
     case CommandLine::Action::showVersion: std::cout << versionText(); return 0;
     case CommandLine::Action::run: break;
+  }
+  if (parsed.commandLine->inDocuments) {
+    if (const std::optional<std::string> failure = enterReportsFolderOfTheUser()) {
+      std::cerr << "roteval: " << *failure << '\n';
+      return 1;
+    }
   }
   return runWith(*parsed.commandLine);
 }

@@ -8,6 +8,8 @@
 #            example, the largest sweep without and with its report or snapshots; peak memory
 #   idle     CPU time at the title screen for IDLE_SECONDS, in a window under Xvfb and in the
 #            terminal under tmux
+# and then the displays' start-up and pictures (bench/displays/display_bench.sh), the export
+# (bench/export_bench.sh) and the web page (bench/web_bench.sh).
 # Usage: bench/run_benchmarks.sh [GROUP...] [-- GOOGLE-BENCHMARK-ARGUMENTS]; all groups by
 # default. REPETITIONS sets the repetitions of the whole-process figures (11); BENCH_CMAKE_ARGS
 # adds CMake settings, e.g. -DROTEVAL_LTO=ON with BENCH_BUILD=build-bench-lto.
@@ -194,5 +196,7 @@ if wanted idle; then
   fi
 fi
 
+echo
+"$source_dir/bench/displays/display_bench.sh" "$build"
 echo
 "$source_dir/bench/web_bench.sh" "$binary"

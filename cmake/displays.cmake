@@ -1,7 +1,14 @@
-# The displays, listed by file: the headless one always; the window with SDL2 and the terminal
-# with ncursesw and chafa when the machine has them, else a stand-in that says it is missing.
-# The web page has its own display alone. The browser's keys are read the same in both builds,
-# so that the native tests check them.
+# The displays, listed by file: the headless one always; the window with SDL2 and X11 and the
+# terminal with ncursesw, chafa and zlib when the machine has them, else a stand-in that says it
+# is missing. The web page has its own display alone. The browser's keys are read the same in
+# both builds, so that the native tests check them.
+#
+# Built twice: the `displays` layer holds them all, for the tests and benchmarks, which drive
+# them directly; the program links only the headless display and loads the window and the
+# terminal as modules of their own (roteval-window.so, roteval-terminal.so, beside it in the
+# build tree, installed into ROTEVAL_MODULE_DIR), so that their libraries are loaded only when
+# one of them is chosen. A module uses the program's own platform (one console, one set of
+# signal handlers): the program exports it, and the module leaves those symbols to it.
 if(EMSCRIPTEN)
   roteval_layer(displays
     SOURCES displays/display_web.cpp displays/web_keys.cpp
@@ -10,45 +17,58 @@ if(EMSCRIPTEN)
   return()
 endif()
 
+set(ROTEVAL_MODULE_DIR "lib/roteval" CACHE STRING
+    "Folder of the display modules, relative to the install prefix (as bin is)")
 set(display_sources displays/display_headless.cpp displays/terminal_keys.cpp displays/web_keys.cpp)
 set(display_headers displays/displays.h displays/display_headless.h displays/terminal_keys.h
-                    displays/display_terminal.h displays/web_keys.h)
+                    displays/display_terminal.h displays/display_module.h displays/web_keys.h)
 set(display_libraries "")
+set(program_display_sources displays/display_headless.cpp displays/display_module.cpp)
+set(display_modules "")
 
+# The window asks the X server for its real size, and handles the X library's errors itself so
+# that a lost connection keeps the report (SDL2 draws through X11 here).
 pkg_check_modules(SDL2 IMPORTED_TARGET sdl2)
 pkg_check_modules(X11 IMPORTED_TARGET x11)
-if(SDL2_FOUND)
+if(SDL2_FOUND AND X11_FOUND)
   set(ROTEVAL_WINDOW_BUILT ON)
-  list(APPEND display_sources displays/display_window.cpp displays/display_window_keys.cpp)
+  set(window_sources displays/display_window.cpp displays/display_window_keys.cpp
+                     displays/display_window_x11.cpp displays/window_output_size.cpp
+                     displays/window_scaling.cpp displays/window_sharp_copy.cpp)
+  set(window_libraries PkgConfig::SDL2 PkgConfig::X11)
+  list(APPEND display_sources ${window_sources})
   list(APPEND display_headers displays/display_window.h displays/display_window_keys.h
-                              displays/display_window_x11.h)
-  list(APPEND display_libraries PkgConfig::SDL2)
+                              displays/display_window_x11.h displays/window_output_size.h
+                              displays/window_scaling.h displays/window_sharp_copy.h)
+  list(APPEND display_libraries ${window_libraries})
+  list(APPEND program_display_sources displays/window_loader.cpp)
   message(STATUS "roteval: building the window display (SDL2 ${SDL2_VERSION})")
-  # The X library's errors are the window's own (a lost connection keeps the report) where its
-  # headers are there; else SDL's handling of them stays.
-  if(X11_FOUND)
-    list(APPEND display_sources displays/display_window_x11.cpp)
-    list(APPEND display_libraries PkgConfig::X11)
-  else()
-    list(APPEND display_sources displays/display_window_x11_absent.cpp)
-  endif()
 else()
   set(ROTEVAL_WINDOW_BUILT OFF)
   list(APPEND display_sources displays/display_window_absent.cpp)
-  message(STATUS "roteval: not building the window display (no SDL2)")
+  list(APPEND program_display_sources displays/display_window_absent.cpp)
+  message(STATUS "roteval: not building the window display (needs SDL2 and X11)")
 endif()
 
 pkg_check_modules(NCURSESW IMPORTED_TARGET ncursesw)
 pkg_check_modules(CHAFA IMPORTED_TARGET chafa)
-if(NCURSESW_FOUND AND CHAFA_FOUND)
-  list(APPEND display_sources displays/display_terminal.cpp displays/display_terminal_guard.cpp
-                              displays/display_terminal_image.cpp)
-  list(APPEND display_headers displays/display_terminal_guard.h displays/display_terminal_image.h)
-  list(APPEND display_libraries PkgConfig::NCURSESW PkgConfig::CHAFA)
+pkg_check_modules(ZLIB IMPORTED_TARGET zlib)
+if(NCURSESW_FOUND AND CHAFA_FOUND AND ZLIB_FOUND)
+  set(ROTEVAL_TERMINAL_BUILT ON)
+  set(terminal_sources displays/display_terminal.cpp displays/display_terminal_guard.cpp
+                       displays/display_terminal_image.cpp displays/pixel_picture.cpp)
+  set(terminal_libraries PkgConfig::NCURSESW PkgConfig::CHAFA PkgConfig::ZLIB)
+  list(APPEND display_sources ${terminal_sources})
+  list(APPEND display_headers displays/display_terminal_guard.h displays/display_terminal_image.h
+                              displays/pixel_picture.h)
+  list(APPEND display_libraries ${terminal_libraries})
+  list(APPEND program_display_sources displays/terminal_loader.cpp)
   message(STATUS "roteval: building the terminal display (ncursesw ${NCURSESW_VERSION}, chafa ${CHAFA_VERSION})")
 else()
+  set(ROTEVAL_TERMINAL_BUILT OFF)
   list(APPEND display_sources displays/display_terminal_absent.cpp)
-  message(STATUS "roteval: not building the terminal display (needs ncursesw and chafa)")
+  list(APPEND program_display_sources displays/display_terminal_absent.cpp)
+  message(STATUS "roteval: not building the terminal display (needs ncursesw, chafa and zlib)")
 endif()
 
 roteval_layer(displays
@@ -56,3 +76,34 @@ roteval_layer(displays
   HEADERS ${display_headers}
   DEPENDS platform
   LIBRARIES ${display_libraries})
+
+# What the program links: the headless display and the loader of the others.
+roteval_layer(program_displays
+  SOURCES ${program_display_sources}
+  HEADERS displays/displays.h displays/display_headless.h displays/display_module.h
+  DEPENDS platform
+  LIBRARIES ${CMAKE_DL_LIBS})
+target_compile_definitions(program_displays PRIVATE ROTEVAL_MODULE_DIR="${ROTEVAL_MODULE_DIR}")
+
+# display_module(<name> SOURCES <files> LIBRARIES <libs>): roteval-<name>.so beside the program.
+# It sees the platform's headers but not its code, which the program exports; its own symbols
+# are bound to itself (-Bsymbolic).
+function(display_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 module "" "" "SOURCES;LIBRARIES")
+  set(target roteval-${name})
+  add_library(${target} MODULE displays/${name}_module.cpp ${module_SOURCES})
+  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/layers/displays
+                                               ${CMAKE_BINARY_DIR}/layers/platform)
+  target_link_libraries(${target} PRIVATE ${module_LIBRARIES})
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
+  set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  install(TARGETS ${target} LIBRARY DESTINATION ${ROTEVAL_MODULE_DIR})
+  set(display_modules ${display_modules} ${target} PARENT_SCOPE)
+endfunction()
+if(ROTEVAL_WINDOW_BUILT)
+  display_module(window SOURCES ${window_sources} LIBRARIES ${window_libraries})
+endif()
+if(ROTEVAL_TERMINAL_BUILT)
+  display_module(terminal SOURCES ${terminal_sources} displays/terminal_keys.cpp
+                 LIBRARIES ${terminal_libraries})
+endif()

@@ -90,7 +90,7 @@ class TerminalDisplay final : public Display {
   void finish(const Screen& screen) override { present(screen, true); }
 
  private:
-  void askForSixels();
+  void askForPictures();
   void show();
   void showText();
   void showGraphics();
@@ -132,29 +132,28 @@ void TerminalDisplay::setUp() {
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
     colours = COLORS;
   }
+  if (image.worthAskingTheTerminal()) askForPictures();
   setTerminalRestoreSequence(image.removalSequence() + terminfoString("sgr0") +
                              terminfoString("cnorm") + terminfoString("rmcup"));
-  if (image.worthAskingTheTerminal()) askForSixels();
 }
 
 // The terminal's answer is read here; whatever else was typed meanwhile goes to the decoder,
-// which drops the answer as a sequence of no key's.
-void TerminalDisplay::askForSixels() {
+// which drops the device attributes as a sequence of no key's.
+void TerminalDisplay::askForPictures() {
   const std::string term = std::getenv("TERM") != nullptr ? std::getenv("TERM") : "";
   if (term == "linux" || term == "dumb") return;
-  writeToTerminal("\x1B[c");
+  writeToTerminal(TerminalImage::terminalQuery());
   std::string answer;
   std::array<char, 256> bytes{};
   pollfd terminal{STDIN_FILENO, POLLIN, 0};
-  while (answer.find('c', answer.find("\x1B[?")) == std::string::npos &&
+  while (!TerminalImage::answerComplete(answer) &&
          poll(&terminal, 1, deviceAttributesWaitMilliseconds) > 0) {
     const ssize_t count = read(STDIN_FILENO, bytes.data(), bytes.size());
     if (count <= 0) break;
     answer.append(bytes.data(), static_cast<std::size_t>(count));
   }
-  image.takeDeviceAttributes(answer);
   std::vector<int> codes;
-  decoder.feed(answer, codes);
+  decoder.feed(image.takeAnswer(answer), codes);
   keys.insert(keys.end(), codes.begin(), codes.end());
 }
 

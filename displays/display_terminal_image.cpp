@@ -1,5 +1,6 @@
-// The graphics screen as an image in a terminal, through chafa: kitty or sixel graphics where
-// the terminal has them, else a mosaic of Unicode symbols in colour.
+// The graphics screen as an image in a terminal: kitty or sixel pictures of our own encoding
+// (displays/pixel_picture.h) where the terminal has them, else a mosaic of Unicode symbols in
+// colour through chafa.
 #include "displays/display_terminal_image.h"
 
 #include <chafa.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "displays/pixel_picture.h"
 #include "platform/palette.h"
 
 extern char** environ;
@@ -17,6 +19,14 @@ namespace {
 // When the terminal does not tell its cell size: a cell about twice as tall as wide.
 constexpr int usualCellWidth = 10;
 constexpr int usualCellHeight = 20;
+
+// The kitty graphics query: a 1×1 picture that a kitty terminal answers with "_Gi=31;OK"
+// and does not show; other terminals drop it.
+constexpr std::string_view kittyQuery = "\x1B_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1B\\";
+constexpr std::string_view deviceAttributesQuery = "\x1B[c";
+constexpr std::string_view kittyAnswerStart = "\x1B_Gi=31;";
+// Removes every kitty picture and what it covered, without an answer.
+constexpr std::string_view kittyRemoval = "\x1B_Ga=d,d=A,q=2\x1B\\";
 
 struct ChafaReleaser {
   void operator()(ChafaTermInfo* info) const { chafa_term_info_unref(info); }
@@ -56,7 +66,8 @@ ChafaPointer<ChafaSymbolMap> mosaicSymbols() {
   return map;
 }
 
-// Lists of numbers between "ESC [ ?" and "c", such as "62;4;22": does one of them say 4?
+// The device attributes' list of numbers between "ESC [ ?" and "c", such as "62;4;22": does
+// one of them say 4 (sixel graphics)?
 bool listsSixels(std::string_view answer) {
   const std::size_t start = answer.find("\x1B[?");
   if (start == std::string_view::npos) return false;
@@ -92,59 +103,92 @@ std::string cursorTo(int column, int row) {
 
 struct TerminalImage::Chafa {
   ChafaPointer<ChafaTermInfo> info;
-  ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
   ChafaPointer<ChafaSymbolMap> symbols = mosaicSymbols();
 };
 
 TerminalImage::TerminalImage() : chafa(std::make_unique<Chafa>()) {
   chafa->info.reset(chafa_term_db_detect(chafa_term_db_get_default(), environ));
   if (chafa_term_info_have_seq(chafa->info.get(), CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
-    chafa->pixelMode = CHAFA_PIXEL_MODE_KITTY;
+    pixels = Pixels::kitty;
   } else if (chafa_term_info_have_seq(chafa->info.get(), CHAFA_TERM_SEQ_BEGIN_SIXELS)) {
-    chafa->pixelMode = CHAFA_PIXEL_MODE_SIXELS;
+    pixels = Pixels::sixel;
   }
 }
 
 TerminalImage::~TerminalImage() = default;
 
-bool TerminalImage::worthAskingTheTerminal() const {
-  return chafa->pixelMode == CHAFA_PIXEL_MODE_SYMBOLS;
+bool TerminalImage::worthAskingTheTerminal() const { return pixels == Pixels::none; }
+
+std::string_view TerminalImage::terminalQuery() {
+  static const std::string query = std::string(kittyQuery) + std::string(deviceAttributesQuery);
+  return query;
 }
 
-void TerminalImage::takeDeviceAttributes(std::string_view answer) {
-  if (chafa->pixelMode != CHAFA_PIXEL_MODE_SYMBOLS || !listsSixels(answer)) return;
-  // The environment did not name this terminal's sixel sequences: take the usual ones.
-  chafa_term_info_supplement(chafa->info.get(),
-                             chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
-  chafa->pixelMode = CHAFA_PIXEL_MODE_SIXELS;
+bool TerminalImage::answerComplete(std::string_view answer) {
+  const std::size_t start = answer.find("\x1B[?");
+  return start != std::string_view::npos && answer.find('c', start) != std::string_view::npos;
+}
+
+std::string TerminalImage::takeAnswer(std::string_view answer) {
+  std::string rest;
+  bool kitty = false;
+  for (;;) {
+    const std::size_t start = answer.find(kittyAnswerStart);
+    const std::size_t end = start == std::string_view::npos ? start : answer.find("\x1B\\", start);
+    if (end == std::string_view::npos) break;
+    kitty = kitty || answer.substr(start, end - start).ends_with(";OK");
+    rest += answer.substr(0, start);
+    answer.remove_prefix(end + 2);
+  }
+  rest += answer;
+  if (pixels == Pixels::none && kitty) {
+    pixels = Pixels::kitty;
+  } else if (pixels == Pixels::none && listsSixels(rest)) {
+    pixels = Pixels::sixel;
+  }
+  return rest;
 }
 
 std::string TerminalImage::render(const Screen& screen, const TerminalArea& area) const {
-  const bool pixels = chafa->pixelMode != CHAFA_PIXEL_MODE_SYMBOLS;
+  if (pixels == Pixels::none) return renderMosaic(screen, area);
   const int cellWidth = area.cellWidth > 0 ? area.cellWidth : usualCellWidth;
   const int cellHeight = area.cellHeight > 0 ? area.cellHeight : usualCellHeight;
-  // An image that reaches the last row may scroll the screen: pixel images keep off it.
-  const int usableRows = std::max(1, pixels ? area.rows - 1 : area.rows);
+  // A picture that reaches the last row would scroll the screen: it keeps off it.
+  const PictureSize size = pictureSizeWithin(
+      {std::max(area.columns, 1) * cellWidth, std::max(area.rows - 1, 1) * cellHeight});
+  if (pixels == Pixels::kitty) {
+    return std::string(kittyRemoval) + cursorTo(1, 1) + kittyPicture(screen, size);
+  }
+  return cursorTo(1, 1) + sixelPicture(screen, size);
+}
+
+std::string TerminalImage::renderMosaic(const Screen& screen, const TerminalArea& area) const {
+  const int cellWidth = area.cellWidth > 0 ? area.cellWidth : usualCellWidth;
+  const int cellHeight = area.cellHeight > 0 ? area.cellHeight : usualCellHeight;
   const double rowsPerColumn = static_cast<double>(cellWidth) * graphicsHeight /
                                (static_cast<double>(cellHeight) * graphicsWidth);
   int columns = std::max(1, area.columns);
   int rows = static_cast<int>(std::lround(columns * rowsPerColumn));
-  if (rows > usableRows) {
-    rows = usableRows;
-    columns = std::clamp(static_cast<int>(std::lround(rows / rowsPerColumn)), 1, area.columns);
+  if (rows > area.rows) {
+    rows = std::max(1, area.rows);
+    columns = std::clamp(static_cast<int>(std::lround(rows / rowsPerColumn)), 1, columns);
   }
   rows = std::max(1, rows);
 
   ChafaPointer<ChafaCanvasConfig> config(chafa_canvas_config_new());
   chafa_canvas_config_set_geometry(config.get(), columns, rows);
   chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
-  chafa_canvas_config_set_pixel_mode(config.get(), chafa->pixelMode);
+  chafa_canvas_config_set_pixel_mode(config.get(), CHAFA_PIXEL_MODE_SYMBOLS);
   chafa_canvas_config_set_canvas_mode(config.get(), canvasModeOf(chafa->info.get()));
   chafa_canvas_config_set_symbol_map(config.get(), chafa->symbols.get());
-  // The picture is in 16 flat colours: no dithering, no contrast stretching.
+  // The picture is in 16 flat colours: no dithering, no contrast stretching. A cell takes the
+  // median colour of its pixels, which is a thin line's own colour where the average would
+  // darken it with the black around it (the legend's colours must match the arrows). Half the
+  // work factor costs little in the choice of symbols and a tenth of the time.
   chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
-  chafa_canvas_config_set_work_factor(config.get(), 1.0f);
+  chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
+  chafa_canvas_config_set_work_factor(config.get(), 0.5f);
   ChafaPointer<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
   const std::vector<guint8> rgb = rgbPixels(screen);
   chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.data(), graphicsWidth,
@@ -152,24 +196,24 @@ std::string TerminalImage::render(const Screen& screen, const TerminalArea& area
   GString* printed = chafa_canvas_print(canvas.get(), chafa->info.get());
   const std::string_view text(printed->str, printed->len);
 
+  // Each row of the mosaic is placed where it belongs, whatever chafa ends its lines with.
   std::string bytes;
-  if (pixels) {
-    bytes = cursorTo(1, 1) + std::string(text);
-  } else {
-    // Each row of the mosaic is placed where it belongs, whatever chafa ends its lines with.
-    int row = 1;
-    for (std::size_t start = 0; start <= text.size() && row <= rows; ++row) {
-      const std::size_t end = std::min(text.find('\n', start), text.size());
-      bytes += cursorTo(1, row);
-      bytes += text.substr(start, end - start);
-      start = end + 1;
-    }
+  int row = 1;
+  for (std::size_t start = 0; start <= text.size() && row <= rows; ++row) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    bytes += cursorTo(1, row);
+    bytes += text.substr(start, end - start);
+    start = end + 1;
   }
   g_string_free(printed, TRUE);
   return bytes + "\x1B[0m";
 }
 
 std::string TerminalImage::removalSequence() const {
-  // Kitty keeps its images above the text until they are deleted.
-  return chafa->pixelMode == CHAFA_PIXEL_MODE_KITTY ? "\x1B_Ga=d,d=A\x1B\\" : "";
+  // Kitty keeps its pictures above the text until they are deleted; sixel pictures and mosaic
+  // cells go with the erasing of the whole screen, which ncurses, knowing nothing of them,
+  // might not ask for where it believes the cells blank.
+  const std::string_view erase = "\x1B[0m\x1B[H\x1B[2J";
+  return pixels == Pixels::kitty ? std::string(kittyRemoval) + std::string(erase)
+                                 : std::string(erase);
 }

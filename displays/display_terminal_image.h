@@ -26,18 +26,28 @@ class TerminalImage {
 
   // True when the environment names no image protocol, so asking the terminal may find one.
   bool worthAskingTheTerminal() const;
-  // The terminal's answer to the primary device attributes query ("ESC [ c"); sixel graphics
-  // are used when it lists them.
-  void takeDeviceAttributes(std::string_view answer);
+  // What asks the terminal for its graphics: a kitty graphics query, then the primary device
+  // attributes ("ESC [ c"), which every terminal answers, last.
+  static std::string_view terminalQuery();
+  // True once `answer` holds the answer to the device attributes, the query's last.
+  static bool answerComplete(std::string_view answer);
+  // Takes the terminal's answer to terminalQuery: kitty graphics when it answers the kitty
+  // query, else sixel graphics when the device attributes list them. Gives back what else was
+  // read meanwhile (keys typed, the device attributes), the kitty answer taken out.
+  std::string takeAnswer(std::string_view answer);
 
-  // The bytes that draw the framebuffer of `screen` at the top left of `area`, scaled to fit
-  // it with the picture's proportions kept; the cursor is left anywhere.
+  // The bytes that draw the framebuffer of `screen` at the top left of `area`, as large as
+  // fits with the picture's proportions kept; the cursor is left anywhere.
   std::string render(const Screen& screen, const TerminalArea& area) const;
-  // The bytes that take images off the terminal before text is shown again (empty when text
-  // written over an image replaces it anyway).
+  // The bytes that take an image off the terminal and blank the whole screen, also beyond the
+  // 80×25 cells of text, before text is shown again.
   std::string removalSequence() const;
 
  private:
+  enum class Pixels { none, sixel, kitty };
+  std::string renderMosaic(const Screen& screen, const TerminalArea& area) const;
+
   struct Chafa;
   std::unique_ptr<Chafa> chafa;
+  Pixels pixels = Pixels::none;
 };

@@ -1,15 +1,16 @@
 // The window display over SDL2.
 // Implements: one resizable window titled "ROTEVAL" for both modes (text 640×400 from the 8×16
-//   font with its cursor, graphics 640×480), scaled by a whole factor, centred on black, with
-//   nearest-neighbour pixels; Alt+Enter for desktop full screen; typed characters through SDL
-//   text input in the user's keyboard layout; Enter, Esc, Backspace, Tab and the keys without a
-//   character as the old PC gave them; redraws when the window's contents are lost or resized;
-//   closing the window, Ctrl+C in it and SIGINT in the launching terminal end the run (130);
-//   an ending signal (platform/ending_signals.h) wakes the wait and answers keySignalled; a lost
-//   X connection ends the process at once, and an X error (the window destroyed by another
-//   client) answers keyDisplayLost (see display_window_x11.h); a run that ends on a message (a
-//   report that cannot be written) keeps the window open on it until a key is pressed, since a
-//   desktop user never sees standard error.
+//   font with its cursor, graphics 640×480), scaled to the window as displays/window_scaling.h
+//   says, centred on black; drawn by SDL's software renderer, which a 640×480 picture needs no
+//   more than and which starts far lighter than OpenGL; Alt+Enter for desktop full screen; typed
+//   characters through SDL text input in the user's keyboard layout; Enter, Esc, Backspace, Tab and
+//   the keys without a character as the old PC gave them; redraws when the window's contents are
+//   lost or resized; closing the window, Ctrl+C in it and SIGINT in the launching terminal end the
+//   run (130); an ending signal (platform/ending_signals.h) wakes the wait and answers
+//   keySignalled; a lost X connection ends the process at once, and an X error (the window
+//   destroyed by another client) answers keyDisplayLost (see display_window_x11.h); a run that ends
+//   on a message (a report that cannot be written) keeps the window open on it until a key is
+//   pressed, since a desktop user never sees standard error.
 // Does not implement: a blinking cursor (the display sleeps between keys), other windows,
 //   input methods' composition (only committed text counts), the mouse.
 #include "displays/display_window.h"
@@ -34,6 +35,8 @@
 #include "displays/display_window_keys.h"
 #include "displays/display_window_x11.h"
 #include "displays/displays.h"
+#include "displays/window_output_size.h"
+#include "displays/window_sharp_copy.h"
 #include "platform/ending_signals.h"
 #include "platform/file_descriptor.h"
 #include "platform/screen_image.h"
@@ -139,7 +142,8 @@ class WindowDisplay : public Display {
       : video_(std::move(video)),
         window_(std::move(window)),
         renderer_(std::move(renderer)),
-        texture_(std::move(texture)) {
+        texture_(std::move(texture)),
+        sharp_(std::make_unique<SharpCopy>(renderer_.get())) {
     catchX11Errors(wake_.wakeFd());
   }
   WindowDisplay(const WindowDisplay&) = delete;
@@ -159,11 +163,13 @@ class WindowDisplay : public Display {
   void handle(const SDL_Event& event);
   void toggleFullScreen();
 
-  // Destroyed bottom up: the thread, the texture, the renderer, the window, SDL.
+  // Destroyed bottom up: the thread, the sharp copy's texture, the texture, the renderer, the
+  // window, SDL.
   SdlVideo video_;
   WindowHandle window_;
   RendererHandle renderer_;
   TextureHandle texture_;  // graphicsWidth × graphicsHeight; a text image uses its top rows
+  std::unique_ptr<SharpCopy> sharp_;
   WakeThread wake_;
   int contentHeight_ = textImageHeight;
   bool presented_ = false;  // the texture holds nothing before the first screen
@@ -188,15 +194,13 @@ void WindowDisplay::present(const Screen& screen, bool /*programWaits*/) {
 }
 
 void WindowDisplay::redraw() {
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
-  const WindowPlace place = placeContent(graphicsWidth, contentHeight_, outputWidth, outputHeight);
+  const OutputSize output = windowOutputSize(window_.get(), renderer_.get());
+  const WindowPlace place =
+      placeContent(graphicsWidth, contentHeight_, output.width, output.height);
   const SDL_Rect source{0, 0, graphicsWidth, contentHeight_};
-  const SDL_Rect target{place.x, place.y, place.width, place.height};
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
-  if (presented_) SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &target);
+  if (presented_) sharp_->copy(texture_.get(), source, place);
   SDL_RenderPresent(renderer_.get());
 }
 
@@ -286,14 +290,6 @@ int startScaleFactor(int contentWidth, int contentHeight, int usableWidth, int u
   return std::max(factor, 1);
 }
 
-WindowPlace placeContent(int contentWidth, int contentHeight, int outputWidth, int outputHeight) {
-  const int factor =
-      std::max(std::min(outputWidth / contentWidth, outputHeight / contentHeight), 1);
-  const int width = contentWidth * factor;
-  const int height = contentHeight * factor;
-  return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height, factor};
-}
-
 std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
   if (windowOpen) {
     whyNot = "a window display is already open";
@@ -307,7 +303,8 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, sessionVideoDrivers());
   // A program that waits for keys must not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour: crisp pixels
+  // The window's pixels in memory, not in an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SIGINT and SIGTERM are the program's (platform/ending_signals.h), not a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Before SDL starts: SDL passes the X errors on to the handlers it found, and puts them back
@@ -325,8 +322,8 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
                                        graphicsWidth * factor, graphicsHeight * factor,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) return refuse("cannot make the window", whyNot);
-  SDL_SetWindowMinimumSize(window.get(), graphicsWidth, graphicsHeight);
-  RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, 0));
+  SDL_SetWindowMinimumSize(window.get(), graphicsWidth / 2, graphicsHeight / 2);
+  RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) return refuse("cannot draw in the window", whyNot);
   TextureHandle texture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB24,
                                           SDL_TEXTUREACCESS_STREAMING, graphicsWidth,

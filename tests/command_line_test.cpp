@@ -49,6 +49,18 @@ TEST(CommandLine, TakesGoodArguments) {
   }
 }
 
+// The desktop entry's option: the run moves to the documents' reports folder, with any display.
+TEST(CommandLine, InDocumentsGoesWithAnyDisplay) {
+  for (const std::vector<std::string_view>& arguments :
+       {std::vector<std::string_view>{"--display=window", "--in-documents"},
+        std::vector<std::string_view>{"--in-documents", "--keys", "k"}}) {
+    const ParsedCommandLine parsed = parseCommandLine(arguments);
+    ASSERT_TRUE(parsed.commandLine) << parsed.error;
+    EXPECT_TRUE(parsed.commandLine->inDocuments);
+  }
+  EXPECT_FALSE(parseCommandLine({"--display=window"}).commandLine->inDocuments);
+}
+
 struct BadCase {
   std::vector<std::string_view> arguments;
   std::string error;
@@ -68,6 +80,7 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason) {
       {{"--display=window", "--display=terminal"}, "option '--display' given twice"},
       {{"--keys", "a", "--keys", "b"}, "option '--keys' given twice"},
       {{"--version=2"}, "option '--version' takes no value"},
+      {{"--in-documents=yes"}, "option '--in-documents' takes no value"},
       {{"--display=window", "--keys", "k"},
        "--keys and --snapshots go only with the headless display"},
       {{"--snapshots", "d", "--display=terminal"},
@@ -109,7 +122,7 @@ TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
   const std::string usage = usageText();
   for (const char* expected :
        {"--display=auto|window|terminal|headless", "--keys FILE", "--snapshots DIR", "--help",
-        "--version", "KIMVEL", "En bref", "101", "130"}) {
+        "--version", "--in-documents", "KIMVEL", "En bref", "101", "130"}) {
     EXPECT_NE(usage.find(expected), std::string::npos) << expected;
   }
   EXPECT_EQ(versionText(), "roteval " ROTEVAL_VERSION "\n");

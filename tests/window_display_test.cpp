@@ -93,13 +93,31 @@ TEST(WindowScale, LargestWholeFactorInNineTenthsOfTheDisplay) {
   EXPECT_EQ(startScaleFactor(640, 480, 320, 200), 1);
 }
 
-TEST(WindowScale, WholeFactorCentredInTheOutput) {
-  EXPECT_EQ(placeContent(640, 480, 1280, 960), (WindowPlace{0, 0, 1280, 960, 2}));
-  EXPECT_EQ(placeContent(640, 400, 1280, 960), (WindowPlace{0, 80, 1280, 800, 2}));
-  EXPECT_EQ(placeContent(640, 480, 1919, 1000), (WindowPlace{319, 20, 1280, 960, 2}));
-  EXPECT_EQ(placeContent(640, 480, 1920, 1440), (WindowPlace{0, 0, 1920, 1440, 3}));
-  EXPECT_EQ(placeContent(640, 480, 640, 480), (WindowPlace{0, 0, 640, 480, 1}));
-  EXPECT_EQ(placeContent(640, 480, 600, 400), (WindowPlace{-20, -40, 640, 480, 1}));
+TEST(WindowScale, WholeFactorWhereItFillsWellElseSharpScalingThatFills) {
+  const struct {
+    int contentWidth, contentHeight, outputWidth, outputHeight;
+    WindowPlace expected;
+  } cases[] = {
+      {640, 480, 1280, 960, {0, 0, 1280, 960, 2}},
+      {640, 400, 1280, 960, {0, 80, 1280, 800, 2}},
+      {640, 480, 1919, 1000, {319, 20, 1280, 960, 2}},  // 2 of the 2.08 that would fit
+      {640, 480, 1920, 1440, {0, 0, 1920, 1440, 3}},
+      {640, 480, 640, 480, {0, 0, 640, 480, 1}},
+      // A projector's 1024×768 and a laptop's 1366×768: 1.6 from 2× brought down smoothly.
+      {640, 480, 1024, 768, {0, 0, 1024, 768, 2, true}},
+      {640, 480, 1366, 768, {171, 0, 1024, 768, 2, true}},
+      {640, 400, 1366, 768, {69, 0, 1228, 768, 2, true}},
+      {640, 480, 1920, 1080, {240, 0, 1440, 1080, 3, true}},  // 2 would fill only 89%
+      // Smaller than the screen: all of it, smaller.
+      {640, 480, 600, 400, {33, 0, 533, 400, 1, true}},
+      {640, 480, 320, 240, {0, 0, 320, 240, 1, true}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(placeContent(c.contentWidth, c.contentHeight, c.outputWidth, c.outputHeight),
+              c.expected)
+        << c.contentWidth << "×" << c.contentHeight << " in " << c.outputWidth << "×"
+        << c.outputHeight;
+  }
 }
 
 // A window display on the offscreen driver, which needs no X server.
@@ -136,6 +154,28 @@ class WindowDisplayTest : public ::testing::Test {
               0)
         << SDL_GetError();
     return {rgb[0], rgb[1], rgb[2]};
+  }
+
+  // The colours of row y of what the window shows, `width` pixels from the left.
+  std::vector<Rgb> shownRow(int y, int width) {
+    const SDL_Rect row{0, y, width, 1};
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * 3);
+    EXPECT_EQ(SDL_RenderReadPixels(SDL_GetRenderer(window_), &row, SDL_PIXELFORMAT_RGB24,
+                                   rgb.data(), width * 3),
+              0)
+        << SDL_GetError();
+    std::vector<Rgb> colours;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+      colours.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
+    }
+    return colours;
+  }
+
+  // The window resized, and the change taken in by the display.
+  void resize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    push(keyDownEvent(SDLK_RETURN));
+    EXPECT_EQ(display_->waitKeyCode(), 13);
   }
 
   std::unique_ptr<Display> display_;
@@ -188,9 +228,7 @@ TEST_F(WindowDisplayTest, AnEarlyEndKeepsItsMessageShownUntilAKey) {
 // After a resize to 1400×1000 both modes are shown at 2×, centred: graphics at (60, 20),
 // text (640×400) at (60, 100).
 TEST_F(WindowDisplayTest, ShowsBothModesScaledAndCentred) {
-  SDL_SetWindowSize(window_, 1400, 1000);
-  push(keyDownEvent(SDLK_RETURN));
-  EXPECT_EQ(display_->waitKeyCode(), 13);  // the size change has been taken in
+  resize(1400, 1000);
 
   auto screen = std::make_unique<Screen>();
   screen->mode = ScreenMode::graphics;
@@ -215,6 +253,52 @@ TEST_F(WindowDisplayTest, ShowsBothModesScaledAndCentred) {
   // The cursor, an underline in the cell's foreground at the bottom of its cell.
   EXPECT_EQ(shownPixel(60 + 9 * 16 + 4, 100 + 5 * 32 - 1), vgaPalette[7]);
   EXPECT_EQ(shownPixel(60 + 9 * 16 + 4, 100 + 4 * 32), vgaPalette[0]);
+}
+
+// The graphics screen of these tests: blue left of column 320, yellow from it, and a white
+// line one pixel wide at column 100.
+std::unique_ptr<Screen> halvesAndALine() {
+  auto screen = std::make_unique<Screen>();
+  screen->mode = ScreenMode::graphics;
+  for (int y = 0; y < graphicsHeight; ++y) {
+    for (int x = 0; x < graphicsWidth; ++x) screen->pixel(x, y) = x < 320 ? 1 : 14;
+    screen->pixel(100, y) = 15;
+  }
+  return screen;
+}
+
+// 1024×768, as on a projector: the screen fills the window at 1.6, each screen pixel 1.6
+// output pixels; colours blend only at a pixel's edges, at most one output pixel wide.
+TEST_F(WindowDisplayTest, SharpScalingFillsTheWindowBlendingOnlyEdges) {
+  resize(1024, 768);
+  display_->present(*halvesAndALine(), true);
+  for (const int y : {0, 400, 767}) {
+    const std::vector<Rgb> row = shownRow(y, 1024);
+    ASSERT_EQ(row.size(), 1024U);
+    // Screen column 320 starts at 512 exactly; the line covers 160 to 161.6, so 161 blends.
+    for (int x = 0; x < 1024; ++x) {
+      const Rgb expected = x == 160 ? vgaPalette[15] : x < 512 ? vgaPalette[1] : vgaPalette[14];
+      if (x == 161) continue;
+      ASSERT_EQ(row[x], expected) << "pixel (" << x << ", " << y << ")";
+    }
+    EXPECT_NE(row[161], vgaPalette[1]) << "row " << y << ": the line's softened edge";
+    EXPECT_NE(row[161], vgaPalette[15]) << "row " << y;
+  }
+}
+
+// A window smaller than the screen shows all of it, smaller, never a part of it.
+TEST_F(WindowDisplayTest, ASmallWindowShowsTheWholeScreenSmaller) {
+  resize(320, 240);
+  display_->present(*halvesAndALine(), true);
+  for (const int y : {0, 120, 239}) {
+    const std::vector<Rgb> row = shownRow(y, 320);
+    EXPECT_EQ(row[2], vgaPalette[1]) << "row " << y;
+    EXPECT_EQ(row[157], vgaPalette[1]) << "row " << y;
+    EXPECT_EQ(row[162], vgaPalette[14]) << "row " << y;
+    EXPECT_EQ(row[319], vgaPalette[14]) << "row " << y;
+    // The line, half as wide as a window pixel, still shows.
+    EXPECT_GT(row[50].r + row[51].r, 2 * vgaPalette[1].r) << "row " << y;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under Xvfb: a drawing in the program's window, the form and a
-# drawing in xterm. Run on purpose (the tests do not): tools/take_screenshots.sh [BINARY]
-# with BINARY build/roteval by default, built with the window and terminal displays. Writes
-# docs/screenshot-window.png, docs/screenshot-terminal.png, docs/screenshot-terminal-drawing.png.
+# drawing in xterm, as a symbol mosaic and as a sixel picture. Run on purpose (the tests do not):
+# tools/take_screenshots.sh [BINARY] with BINARY build/roteval by default, built with the window
+# and terminal displays. Writes docs/screenshot-window.png, docs/screenshot-terminal.png,
+# docs/screenshot-terminal-drawing.png and docs/screenshot-terminal-sixel.png.
 set -uo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -189,10 +190,10 @@ shoot "$docs/screenshot-window.png" $(( X + (WIDTH - 640 * factor) / 2 )) \
 finish
 
 # xterm with 256 colours and a UTF-8 font; a VT420 has no sixels, so that a drawing shows as
-# the mosaic of Unicode symbols.
+# the mosaic of Unicode symbols, and a VT340 has them.
 terminal() {
-  local dir=$1 size=$2
-  start "$dir" xterm -ti vt420 -tn xterm-256color -u8 -fa "DejaVu Sans Mono" -fs 11 \
+  local dir=$1 size=$2 model=${3:-vt420}
+  start "$dir" xterm -ti "$model" -tn xterm-256color -u8 -fa "DejaVu Sans Mono" -fs 11 \
     -geometry "$size+0+0" -e env LC_ALL=C.UTF-8 "$binary" --display=terminal
   shoot "$work/title.png" "$X" "$Y" "$WIDTH" "$HEIGHT" 1
 }
@@ -209,6 +210,13 @@ terminal "$work/terminal-drawing" 160x56
 type_torsor
 draw_zoomed
 shoot "$docs/screenshot-terminal-drawing.png" "$X" "$Y" "$WIDTH" "$HEIGHT" 1
+finish
+
+# 4. The same drawing as a sixel picture, in an xterm playing a VT340 of an ordinary size.
+terminal "$work/terminal-sixel" 100x32 vt340
+type_torsor
+draw_zoomed
+shoot "$docs/screenshot-terminal-sixel.png" "$X" "$Y" "$WIDTH" "$HEIGHT" 1
 finish
 
 ls -l "$docs"/screenshot-*.png

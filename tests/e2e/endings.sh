@@ -75,20 +75,21 @@ status=$?
 cmp -s "$work/closed-stderr/KIMVEL0.TXT" "$golden" || fail "closed standard error: the report is not the golden one"
 
 # --- Memory limits from too small to load the program up to enough for the export of the
-# largest sweep, in steps: the program either does not start (the loader's 127), ends early with
-# one line and its report a prefix of the full one, or ends normally; never a crash. Somewhere
-# in between the limit must be met by the program itself. The sanitizers reserve more address
-# space than any of these limits.
+# largest sweep, a megabyte at a time: the program either does not start (the loader's 127),
+# ends early with one line and its report a prefix of the full one, or ends normally; never a
+# crash. Somewhere before the first normal end the limit must be met by the program itself. The
+# sanitizers reserve more address space than any of these limits.
 make_reference_reports
 cache="$(dirname "$binary")/CMakeCache.txt"
 if ! grep -q "^ROTEVAL_SANITIZE:BOOL=ON" "$cache" 2>/dev/null; then
   printf '%s%s NN ' "$form_keys" "$report_key" >"$work/largest.keys"
   early_ends=0
-  for limit in $(seq 20000 2000 60000); do
+  for limit in $(seq 4000 1000 100000); do
     name=memory-$limit
     in_dir "$name" bash -c "ulimit -v $limit; exec '$binary' --keys '$work/largest.keys' --export figures"
     case $status in
-      0 | 127) ;;
+      0) break ;;
+      127) ;;
       1)
         expect "$name" 1 "roteval: out of memory"
         early_ends=$((early_ends + 1))
@@ -102,7 +103,8 @@ if ! grep -q "^ROTEVAL_SANITIZE:BOOL=ON" "$cache" 2>/dev/null; then
       *) fail "memory limit $limit KB: exit status $status ($(head -c 200 "$work/$name/err"))" ;;
     esac
   done
-  ((early_ends > 0)) || fail "memory: no limit between 20 and 60 MB was met by the program itself"
+  ((status == 0)) || fail "memory: no limit up to 100 MB let the program end normally"
+  ((early_ends > 0)) || fail "memory: no limit before the first normal end was met by the program itself"
 fi
 
 # --- A key file that cannot be read is a read error (1), not the end of the keys (2).

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The program loads a display's libraries only when that display is chosen: a headless run
+# maps neither SDL2 nor chafa nor ncurses, a window run maps SDL2 and not the terminal's, and
+# the binary itself needs none of them. Arguments: the binary, the source directory.
+set -uo pipefail
+source "$(dirname "$0")/lib/common.sh"
+
+display_libraries='libSDL2|libchafa|libncurses|libglib|libX11'
+needed=$(ldd "$binary" | grep -E "$display_libraries")
+[ -z "$needed" ] || fail "the binary needs display libraries at start: $needed"
+
+# maps_of PID: the shared libraries the process has mapped.
+maps_of() { awk '{ print $6 }' "/proc/$1/maps" | grep '\.so' | sort -u; }
+
+# wait_mapped PID PATTERN: up to 5 s for the process to map a library matching PATTERN.
+wait_mapped() {
+  for _ in $(seq 50); do maps_of "$1" | grep -qE "$2" && return 0; sleep 0.1; done
+  return 1
+}
+
+# A headless run waiting for its first key on a pipe.
+mkfifo "$work/keys"
+(cd "$work" && exec "$binary" --keys "$work/keys") > /dev/null 2>&1 &
+headless=$!
+exec 3> "$work/keys"
+wait_mapped "$headless" 'libpng' || fail "the headless run did not start"
+loaded=$(maps_of "$headless" | grep -E "$display_libraries")
+[ -z "$loaded" ] || fail "a headless run maps display libraries: $loaded"
+exec 3>&-
+wait "$headless"
+
+cache="$(dirname "$binary")/CMakeCache.txt"
+if [ -f "$cache" ] && grep -q "^SDL2_FOUND:INTERNAL=1" "$cache"; then
+  (cd "$work" && SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software \
+     exec "$binary" --display=window) > /dev/null 2> "$work/window.err" &
+  window=$!
+  if wait_mapped "$window" 'libSDL2'; then
+    loaded=$(maps_of "$window" | grep -E 'libchafa|libncurses')
+    [ -z "$loaded" ] || fail "a window run maps the terminal's libraries: $loaded"
+  else
+    fail "the window run never loaded SDL2 ($(cat "$work/window.err"))"
+  fi
+  kill "$window" 2>/dev/null
+  wait "$window" 2>/dev/null
+fi
+
+[ "$failures" = 0 ] && echo "display libraries loaded only when chosen: all checks passed"
+[ "$failures" = 0 ]
