@@ -6,7 +6,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 .PHONY: all build run test test-plain test-sanitize deps test-deps install uninstall clean fonts \
-        fuzz-smoke fuzz bench format format-check
+        fuzz-smoke fuzz bench format format-check goldens
 
 all: build
 
@@ -32,6 +32,12 @@ test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROTEVAL_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# Rewrites the golden screens (tests/golden/screens) from the program as it is now; a changed
+# golden is reviewed with git diff before it is committed.
+goldens: build
+	cd $(BUILD)/tests && ROTEVAL_UPDATE_GOLDENS=1 ./screen_golden_test
+	git status --short -- tests/golden
 
 # One formatting for every C++ source (clang-format of Debian 12); make test fails on a difference.
 format:
