@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 .PHONY: all build run test test-plain test-sanitize test-package deps test-deps install uninstall \
-        deb dist clean fonts fuzz-smoke fuzz bench format format-check web test-web
+        deb dist clean fonts fuzz-smoke fuzz bench format format-check web test-web goldens
 
 all: build
 
@@ -29,10 +29,19 @@ test: test-deps format-check test-plain test-sanitize test-web test-package fuzz
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# LeakSanitizer is on; tests/lsan.supp holds the leaks of system libraries, each with its reason.
 test-sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROTEVAL_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# Rewrites the golden screens (tests/golden/screens) from the program as it is now; a changed
+# golden is reviewed with git diff before it is committed.
+goldens: build
+	cd $(BUILD)/tests && ROTEVAL_UPDATE_GOLDENS=1 ./screen_golden_test
+	git status --short -- tests/golden
 
 # make install and uninstall, the Debian package and the source tarball (status 77: skipped).
 test-package: test-deps

@@ -1,18 +1,17 @@
 // The machine the benchmarks run on.
 #include "bench/bench_machine.h"
 
+#include <optional>
+
+#include "displays/display_headless.h"
 #include "platform/machine.h"
 #include "torsor/torsor_math.h"
 #include "torsor/torsor_state.h"
 
-void BenchDisplay::present(const Screen&, bool programWaits) {
-  if (stopAtWait && programWaits) throw KeyWaitReached{};
-}
-
-BenchDisplay& startBenchMachine(std::int16_t pointCount, std::int16_t step) {
-  static BenchDisplay display;
-  display.stopAtWait = false;
-  startMachine(display);
+void startBenchMachine(std::int16_t pointCount, std::int16_t step) {
+  static std::optional<HeadlessDisplay> display;
+  display.emplace(KeyStream::fromBytes(""), std::nullopt);
+  startMachine(*display);
   resetTorsorState();
   TorsorState& t = torsorState;
   t.origin = {0, 0, -50};
@@ -25,5 +24,4 @@ BenchDisplay& startBenchMachine(std::int16_t pointCount, std::int16_t step) {
   t.zoomFactor = 1.0;
   t.forceUnit = "Newton";
   t.reportFileName = "KIMVEL0.TXT";
-  return display;
 }

@@ -3,17 +3,17 @@
 
 #include "bench/bench_machine.h"
 #include "draw/graphics_start.h"
+#include "platform/program_end.h"
 #include "platform/screen.h"
 
 namespace {
 
 void startup(benchmark::State& state) {
   for (auto _ : state) {
-    BenchDisplay& display = startBenchMachine(0, 0);
-    display.stopAtWait = true;
+    startBenchMachine(0, 0);
     try {
       showTitleScreen();
-    } catch (const KeyWaitReached&) {
+    } catch (const ProgramEnd&) {  // its wait for a key finds none
       benchmark::DoNotOptimize(screen().pixels.data());
     }
   }

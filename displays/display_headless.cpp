@@ -1,4 +1,4 @@
-// The headless display: keys from a file or standard input, screens to snapshot files.
+// The headless display: keys from a file, standard input or memory, screens to snapshot files.
 #include "displays/display_headless.h"
 
 #include <fcntl.h>
@@ -34,6 +34,13 @@ std::optional<KeyStream> KeyStream::openFile(const std::filesystem::path& path,
   return KeyStream(std::move(file), descriptor, "the key file '" + path.string() + "'");
 }
 
+KeyStream KeyStream::fromBytes(std::string keys, int answerAtEnd) {
+  KeyStream stream(FileDescriptor(), -1, "the keys");
+  stream.bytes_ = std::move(keys);
+  stream.answerAtEnd_ = answerAtEnd;
+  return stream;
+}
+
 // Waits until a byte (or the end) can be read, or an ending signal came; a byte already there
 // is taken first. A FIFO opened without blocking reads as ended while no writer has come yet;
 // poll() waits for its writer instead.
@@ -48,6 +55,10 @@ bool KeyStream::waitUntilReadable() {
 }
 
 int KeyStream::next() {
+  if (descriptor_ < 0) {  // keys from memory never wait
+    if (nextByte_ >= bytes_.size()) return answerAtEnd_;
+    return static_cast<unsigned char>(bytes_[nextByte_++]);
+  }
   for (;;) {
     if (!waitUntilReadable()) return keySignalled(endingSignal());
     unsigned char byte = 0;
@@ -68,15 +79,44 @@ HeadlessDisplay::HeadlessDisplay(KeyStream keys,
 }
 
 void HeadlessDisplay::present(const Screen& screen, bool programWaits) {
+  if (mostGraphicsScreens_) countGraphicsScreens(screen);
+  if (record_ != nullptr) record(screen, programWaits);
   if (!programWaits || !snapshots_) return;
   if (lastSnapshot_ && sameVisibleScreen(*lastSnapshot_, screen)) return;
   snapshot(screen);
 }
 
-int HeadlessDisplay::waitKeyCode() { return keys_.next(); }
+int HeadlessDisplay::waitKeyCode() {
+  if (keyWaitWatcher_) keyWaitWatcher_(keysGiven_);
+  if (mostGraphicsScreens_ && graphicsScreens_ > *mostGraphicsScreens_) return keyInputEnded;
+  const int code = keys_.next();
+  if (code >= 0) ++keysGiven_;
+  return code;
+}
 
 void HeadlessDisplay::finish(const Screen& screen) {
+  if (record_ != nullptr) {
+    record_->finished = RecordedScreen{screen, {}};
+    if (screen.mode == ScreenMode::graphics) record_->finished->primitives = drawnPrimitives();
+  }
   if (snapshots_) snapshot(screen);
+}
+
+void HeadlessDisplay::record(const Screen& screen, bool programWaits) {
+  if (!programWaits) {
+    ++record_->updates;
+    return;
+  }
+  RecordedScreen& shown = record_->waits.emplace_back();
+  shown.screen = screen;
+  if (screen.mode == ScreenMode::graphics) shown.primitives = drawnPrimitives();
+}
+
+// A graphics screen starts where a present in graphics mode follows one in text mode.
+void HeadlessDisplay::countGraphicsScreens(const Screen& screen) {
+  const bool graphics = screen.mode == ScreenMode::graphics;
+  if (graphics && !lastWasGraphics_) ++graphicsScreens_;
+  lastWasGraphics_ = graphics;
 }
 
 void HeadlessDisplay::snapshot(const Screen& screen) {

@@ -11,40 +11,9 @@
 #include "platform/display.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
+#include "tests/support/program_run.h"
 
 namespace {
-
-// Feeds key codes from a string and keeps the screen of every wait point.
-class ScriptedDisplay : public Display {
- public:
-  std::string keys;
-  std::size_t next = 0;
-  int answerAtEnd = keyInputEnded;  // what the display reports once the keys have run out
-  std::vector<Screen> waits;
-  int updates = 0;
-
-  void present(const Screen& shown, bool programWaits) override {
-    if (programWaits) {
-      waits.push_back(shown);
-    } else {
-      ++updates;
-    }
-  }
-  int waitKeyCode() override {
-    if (next < keys.size()) return static_cast<unsigned char>(keys[next++]);
-    return answerAtEnd;
-  }
-  void finish(const Screen&) override {}
-};
-
-std::string cellsText(const Screen& shown, int column, int row, int length) {
-  std::string cp437;
-  for (int c = column; c < column + length; ++c)
-    cp437 += static_cast<char>(shown.cell(c, row).code);
-  return cp437ToUtf8(cp437);
-}
-
-std::string rowText(const Screen& shown, int row) { return cellsText(shown, 1, row, textColumns); }
 
 // Text padded with blanks to `width` characters.
 std::string padded(std::string text, std::size_t width) {
@@ -53,18 +22,11 @@ std::string padded(std::string text, std::size_t width) {
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  ScriptedDisplay display_;
-
   // A fresh machine and display, also between the cases of a table.
-  void SetUp() override {
-    display_ = ScriptedDisplay{};
-    screen() = Screen{};
-    attachDisplay(&display_);
-    resetConsole();
-  }
-  void type(std::string keys) {
-    display_.keys = std::move(keys);
-    display_.next = 0;
+  void SetUp() override { startMachineWithKeys(""); }
+  // The keys typed from now on; `answerAtEnd` once they have run out.
+  static void type(std::string_view keys, int answerAtEnd = keyInputEnded) {
+    replaceKeys(keys, answerAtEnd);
   }
   // Writes `text` at (column, row), as the form writes a prompt.
   static void prompt(int column, int row, std::string_view text) {
@@ -78,7 +40,7 @@ TEST_F(ConsoleTest, WritesInTheCurrentColoursAndClears) {
   setTextColour(14);
   setBackgroundColour(1);
   writeText("Tracé");
-  EXPECT_EQ(cellsText(screen(), 1, 1, 6), "Tracé ");
+  EXPECT_EQ(textAt(screen(), 1, 1, 6), "Tracé ");
   EXPECT_EQ(screen().cell(5, 1), (TextCell{130, 0x1E}));
   EXPECT_EQ(screen().cell(6, 1).attribute, 0x07);
   EXPECT_EQ(cursor(), std::make_pair(6, 1));
@@ -100,15 +62,15 @@ TEST_F(ConsoleTest, WrapsAfterColumn80AndFollowsLineEnds) {
   EXPECT_EQ(screen().cell(1, 2).code, 'a');
   EXPECT_EQ(cursor(), std::make_pair(2, 2));
   writeText("b\r\nc\nd");  // CR goes to column 1; LF alone keeps the column
-  EXPECT_EQ(cellsText(screen(), 1, 2, 4), "ab  ");
-  EXPECT_EQ(cellsText(screen(), 1, 3, 3), "c  ");
-  EXPECT_EQ(cellsText(screen(), 1, 4, 3), " d ");
+  EXPECT_EQ(textAt(screen(), 1, 2, 4), "ab  ");
+  EXPECT_EQ(textAt(screen(), 1, 3, 3), "c  ");
+  EXPECT_EQ(textAt(screen(), 1, 4, 3), " d ");
 }
 
 TEST_F(ConsoleTest, TheLastCellOfRow24DoesNotScroll) {
   prompt(1, 1, "top");
   prompt(80, 24, "╝");
-  EXPECT_EQ(rowText(screen(), 1).substr(0, 3), "top");
+  EXPECT_EQ(textRow(screen(), 1).substr(0, 3), "top");
   EXPECT_EQ(screen().cell(80, 24).code, 188);
   EXPECT_EQ(cursor(), std::make_pair(1, 25));
 }
@@ -118,10 +80,10 @@ TEST_F(ConsoleTest, ScrollsOnlyWhenLeavingRow25) {
   prompt(1, 2, "second");
   setBackgroundColour(1);
   prompt(80, 25, "Y");
-  EXPECT_EQ(rowText(screen(), 1).substr(0, 3), "top");  // the full bottom row stays in view
+  EXPECT_EQ(textRow(screen(), 1).substr(0, 3), "top");  // the full bottom row stays in view
   EXPECT_EQ(cursor(), std::make_pair(80, 25));
   writeText("Z");
-  EXPECT_EQ(rowText(screen(), 1).substr(0, 6), "second");
+  EXPECT_EQ(textRow(screen(), 1).substr(0, 6), "second");
   EXPECT_EQ(screen().cell(80, 24).code, 'Y');
   EXPECT_EQ(screen().cell(1, 25).code, 'Z');
   EXPECT_EQ(screen().cell(2, 25), (TextCell{' ', 0x17}));  // the new row in the current colours
@@ -148,7 +110,7 @@ TEST_F(ConsoleTest, KeysComeAsCodesAndWaitingConsumesNothing) {
   EXPECT_TRUE(keyCodeWaiting());
   EXPECT_TRUE(keyCodeWaiting());
   EXPECT_EQ(readKeyCode(), 'a');
-  EXPECT_EQ(display_.waits.size(), 3u);  // every wait shows the screen once
+  EXPECT_EQ(recordedWaits().size(), 3u);  // every wait shows the screen once
 }
 
 // Displays only report why no key comes; the status and the line are decided in one place.
@@ -163,8 +125,7 @@ TEST_F(ConsoleTest, EndsTheRunWhenTheKeysRunOutOrTheUserInterruptsOrASignalComes
                {keySignalled(1), 129, "roteval: terminated by signal 1"}};
   for (const auto& c : cases) {
     SetUp();
-    display_.answerAtEnd = c.answer;
-    type("1");
+    type("1", c.answer);
     try {
       readInteger();
       FAIL() << "the read went on without keys";
@@ -208,8 +169,8 @@ TEST_F(ConsoleTest, EndProgramShowsItsMessageOnALineOfItsOwn) {
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 101);
   }
-  EXPECT_EQ(cellsText(screen(), 1, 3, 2), "x ");
-  EXPECT_EQ(cellsText(screen(), 1, 4, 28), "Runtime error 101 at report.");
+  EXPECT_EQ(textAt(screen(), 1, 3, 2), "x ");
+  EXPECT_EQ(textAt(screen(), 1, 4, 28), "Runtime error 101 at report.");
   EXPECT_EQ(cursor(), std::make_pair(1, 5));
 }
 
@@ -218,21 +179,21 @@ TEST_F(ConsoleTest, SeveralNumbersOnOneLineFeedTheFollowingReads) {
   prompt(6, 8, "Xo = ");
   type("0 -12.5  4e1 7\r");
   EXPECT_EQ(readReal(), 0.0);
-  EXPECT_EQ(cellsText(screen(), 6, 8, 16), "Xo = 0 -12.5  4e");
+  EXPECT_EQ(textAt(screen(), 6, 8, 16), "Xo = 0 -12.5  4e");
   EXPECT_EQ(screen().cell(11, 8).attribute, 14);
   EXPECT_EQ(cursor(), std::make_pair(1, 9));
   EXPECT_EQ(readReal(), -12.5);
   EXPECT_EQ(readReal(), 40.0);
   EXPECT_EQ(readInteger(), 7);
-  EXPECT_EQ(display_.waits.size(), 1u);  // one line asked for
-  EXPECT_GE(display_.updates, 14);       // real displays follow the echo
+  EXPECT_EQ(recordedWaits().size(), 1u);     // one line asked for
+  EXPECT_GE(recordedScreens().updates, 14);  // real displays follow the echo
 }
 
 TEST_F(ConsoleTest, EmptyLinesNeverEndARead) {
   type("\r   \r\r42\r");
   EXPECT_EQ(readInteger(), 42);
-  EXPECT_EQ(display_.waits.size(), 4u);
-  EXPECT_EQ(cellsText(screen(), 1, 4, 3), "42 ");
+  EXPECT_EQ(recordedWaits().size(), 4u);
+  EXPECT_EQ(textAt(screen(), 1, 4, 3), "42 ");
 }
 
 TEST_F(ConsoleTest, EditsTheTypedLine) {
@@ -262,7 +223,7 @@ TEST_F(ConsoleTest, EditsTheTypedLine) {
     prompt(1, 5, "N = ");
     type(c.keys);
     EXPECT_EQ(readInteger(), c.value) << c.keys;
-    EXPECT_EQ(cellsText(screen(), 5, 5, 4), c.echo) << c.keys;
+    EXPECT_EQ(textAt(screen(), 5, 5, 4), c.echo) << c.keys;
   }
 }
 
@@ -270,7 +231,7 @@ TEST_F(ConsoleTest, BackspaceGoesBackAcrossAWrap) {
   prompt(1, 10, std::string(78, '-'));
   type("abc\b\b\b");
   EXPECT_THROW(readReal(), ProgramEnd);
-  EXPECT_EQ(cellsText(screen(), 79, 10, 2), "  ");
+  EXPECT_EQ(textAt(screen(), 79, 10, 2), "  ");
   EXPECT_EQ(screen().cell(1, 11).code, ' ');
   EXPECT_EQ(cursor(), std::make_pair(79, 10));
 }
@@ -278,7 +239,7 @@ TEST_F(ConsoleTest, BackspaceGoesBackAcrossAWrap) {
 TEST_F(ConsoleTest, ALineHoldsAt126Characters) {
   type(std::string(130, '1') + "\r");
   const double value = readReal();
-  EXPECT_EQ(rowText(screen(), 2).substr(0, 47), std::string(46, '1') + " ");
+  EXPECT_EQ(textRow(screen(), 2).substr(0, 47), std::string(46, '1') + " ");
   EXPECT_DOUBLE_EQ(value, 1.111111111111111e125);
 }
 
@@ -304,17 +265,17 @@ TEST_F(ConsoleTest, RefusesTextThatIsNoNumberAndAsksAgainAtThePrompt) {
     type(c.typed + " 5\r7\r");
     const double value = c.integer ? readInteger() : readReal();
     EXPECT_EQ(value, 7.0) << c.typed;  // the rest of the refused line went with it
-    ASSERT_EQ(display_.waits.size(), 2u) << c.typed;
-    const Screen& asked = display_.waits[1];
-    EXPECT_EQ(cellsText(asked, 6, 8, 10), "Xo =      ") << c.typed;  // the echo is gone
+    ASSERT_EQ(recordedWaits().size(), 2u) << c.typed;
+    const Screen& asked = recordedWaits()[1].screen;
+    EXPECT_EQ(textAt(asked, 6, 8, 10), "Xo =      ") << c.typed;  // the echo is gone
     EXPECT_EQ(asked.cursorColumn, 11);
     EXPECT_EQ(asked.cursorRow, 8);
     const std::string hint = c.integer ? "Valeur refusée : tapez un entier de -32768 à 32767"
                                        : "Valeur refusée : tapez un nombre, par exemple -12.5";
-    EXPECT_EQ(cellsText(asked, 1, 25, 79), padded(hint, 79)) << c.typed;
+    EXPECT_EQ(textAt(asked, 1, 25, 79), padded(hint, 79)) << c.typed;
     EXPECT_EQ(asked.cell(1, 25).attribute, 0x1E);
-    EXPECT_EQ(cellsText(screen(), 1, 25, 12), "bottom line ") << c.typed;  // the hint went away
-    EXPECT_EQ(cellsText(screen(), 6, 8, 7), "Xo = 7 ");
+    EXPECT_EQ(textAt(screen(), 1, 25, 12), "bottom line ") << c.typed;  // the hint went away
+    EXPECT_EQ(textAt(screen(), 6, 8, 7), "Xo = 7 ");
   }
 }
 
@@ -328,7 +289,7 @@ TEST_F(ConsoleTest, AcceptsEveryWrittenFormOfANumber) {
     SetUp();
     type(c.typed + "\r");
     EXPECT_EQ(readReal(), c.value) << c.typed;
-    EXPECT_EQ(display_.waits.size(), 1u) << c.typed;
+    EXPECT_EQ(recordedWaits().size(), 1u) << c.typed;
   }
   for (const auto& [typed, value] :
        {std::pair{"-32768", -32768}, {"+32767", 32767}, {"-0", 0}, {"007", 7}}) {
@@ -344,11 +305,11 @@ TEST_F(ConsoleTest, ARefusedValueLeftFromAnEarlierLineKeepsThatLine) {
   EXPECT_EQ(readReal(), 1.0);
   prompt(6, 9, "Yo = ");
   EXPECT_EQ(readReal(), 2.0);
-  EXPECT_EQ(cellsText(screen(), 6, 8, 9), "Xo = 1 x ");
-  EXPECT_EQ(cellsText(screen(), 6, 9, 7), "Yo = 2 ");
-  ASSERT_EQ(display_.waits.size(), 2u);
-  EXPECT_EQ(cellsText(display_.waits[1], 1, 25, 8), "Valeur r");
-  EXPECT_EQ(rowText(screen(), 25), std::string(80, ' '));
+  EXPECT_EQ(textAt(screen(), 6, 8, 9), "Xo = 1 x ");
+  EXPECT_EQ(textAt(screen(), 6, 9, 7), "Yo = 2 ");
+  ASSERT_EQ(recordedWaits().size(), 2u);
+  EXPECT_EQ(textAt(recordedWaits()[1].screen, 1, 25, 8), "Valeur r");
+  EXPECT_EQ(textRow(screen(), 25), std::string(80, ' '));
 }
 
 TEST_F(ConsoleTest, ARefusalPutsBackWhatTheEchoCovered) {
@@ -358,8 +319,8 @@ TEST_F(ConsoleTest, ARefusalPutsBackWhatTheEchoCovered) {
   prompt(6, 8, "Xo = ");
   type("\rabc\r3\r");
   EXPECT_EQ(readReal(), 3.0);
-  EXPECT_EQ(cellsText(screen(), 1, 9, 7), "║ Yo = ");
-  EXPECT_EQ(cellsText(screen(), 6, 8, 7), "Xo = 3 ");
+  EXPECT_EQ(textAt(screen(), 1, 9, 7), "║ Yo = ");
+  EXPECT_EQ(textAt(screen(), 6, 8, 7), "Xo = 3 ");
 }
 
 TEST_F(ConsoleTest, ResetForgetsTypedTextAndColours) {

@@ -1,5 +1,5 @@
-// The data-entry form: its texts and colours, the typed values, the modify loop, the report
-// question and the zero torsor.
+// The data-entry form: the typed values, the norms, the modify loop, the report question and
+// the zero torsor (its whole screens are goldens: screen_golden_test).
 #include "console/data_entry_form.h"
 
 #include <gtest/gtest.h>
@@ -56,55 +56,6 @@ const Screen* lastWaitShowing(int column, int row, const std::string& text) {
 bool runFormWithKeys(const std::string& keys) {
   startMachineWithKeys(keys);
   return runDataEntryForm();
-}
-
-TEST(DataEntryForm, WritesEveryTextAtItsPlaceInYellowOnBlueInsideTheGreyFrame) {
-  ASSERT_TRUE(runFormWithKeys(typicalTorsor + "NN"));
-  const Screen& shown = screen();
-  const std::vector<PlacedText> texts = {
-      {6, 3, "ROTEVAL V.1.0 - "},
-      {6, 4, "Tracé d'un torseur d'axe central Y, en d'autres points sur X."},
-      {6, 7, "POINT ORIGINE (O) ? (ex : 0,0,-50)"},
-      {6, 8, "Xo = 0    cm"},
-      {6, 9, "Yo = 0    cm"},
-      {6, 10, "Zo = -50  cm"},
-      {45, 7, "RESULTANTE ORIGINE / Z (Ro) ?"},
-      {45, 8, "(ex : 0,0,40)"},
-      {54, 9, "Xs = 0"},
-      {54, 10, "Ys = 0"},
-      {54, 11, "Zs = 40"},
-      {45, 13, "Norme de Ro = 40.00 Newton"},
-      {6, 12, "COMPOSANTES DU MOMENT / Z (Mo) ? "},
-      {6, 13, "(ex : 0,0,30)"},
-      {6, 14, "Xmo = 0"},
-      {6, 15, "Ymo = 0"},
-      {6, 16, "Zmo = 30"},
-      {6, 18, "Norme de Mo 30.00 Newton.m"},
-      {23, 15, "NOMBRE DE POINTS D'EVALUATION SUR X DU TORSEUR ?"},
-      {42, 16, "(30) ? 10"},
-      {42, 17, "Pas des points sur X  (10) ? 10"},
-      {6, 20, "┌───────────────────────────┐"},
-      {6, 21, "│ Ecrire les résultats dans │"},
-      {6, 22, "│ KIMVEL0.TXT   <Oui/Non> ? │"},
-      {6, 23, "└───────────────────────────┘"},
-  };
-  for (const auto& placed : texts) expectYellowText(shown, placed);
-
-  // The credit line stays inside the frame.
-  EXPECT_EQ(textAt(shown, 80, 3, 1), "║");
-  for (int row = 1; row <= 24; ++row) {
-    EXPECT_EQ(shown.cell(1, row).attribute, greyOnBlue);
-    EXPECT_EQ(shown.cell(80, row).attribute, greyOnBlue);
-  }
-  EXPECT_EQ(textAt(shown, 1, 1, 1), "╔");
-  EXPECT_EQ(textAt(shown, 80, 24, 1), "╝");
-  for (int column = 1; column <= 80; ++column) EXPECT_EQ(shown.cell(column, 25).attribute >> 4, 1);
-
-  const Screen* modify = lastWaitShowing(6, 21, "│  Modifier les données  │");
-  ASSERT_NE(modify, nullptr);
-  expectYellowText(*modify, {6, 20, "┌────────────────────────┐"});
-  expectYellowText(*modify, {6, 22, "│  entrées  <Oui/Non> ?  │"});
-  expectYellowText(*modify, {6, 23, "└────────────────────────┘"});
 }
 
 TEST(DataEntryForm, FillsTheTorsorAndTheSweepSettings) {

@@ -18,12 +18,6 @@ struct YesNoCase {
   char answer;
 };
 
-std::string repeated(const std::string& piece, int times) {
-  std::string text;
-  for (int n = 0; n < times; ++n) text += piece;
-  return text;
-}
-
 class AskYesNo : public ::testing::TestWithParam<YesNoCase> {};
 
 TEST_P(AskYesNo, FoldsLowerCaseAndIgnoresEveryOtherKeyWithoutTrace) {

@@ -302,9 +302,9 @@ TEST(FigureSvg, EveryKindOfPrimitiveWithClippingComesBackPixelForPixel) {
 }
 
 // The wait at the end of a drawing: its last primitive is the legend's last text.
-const WaitPoint* finishedDrawing(const ProgramRun& run) {
+const RecordedScreen* finishedDrawing(const ProgramRun& run) {
   const std::string lastLegend = utf8ToCp437("Rouge = Moment au pt de réduction.");
-  for (const WaitPoint& wait : run.waits) {
+  for (const RecordedScreen& wait : run.waits) {
     if (!wait.primitives.empty() && wait.primitives.back().text == lastLegend) return &wait;
   }
   return nullptr;
@@ -317,7 +317,7 @@ TEST(FigureSvg, TheProgramsDrawingIsExportedAsTheDevicesPrimitivesAndPixels) {
   const ProgramRun run =
       runProgramWithKeys(" 0\r20\r-50\r40\r30\r3\r10\rNN NN ", dir, exportFinishedDrawing);
   ASSERT_EQ(run.status, 0) << run.message;
-  const WaitPoint* drawing = finishedDrawing(run);
+  const RecordedScreen* drawing = finishedDrawing(run);
   ASSERT_NE(drawing, nullptr);
 
   const std::string svg = fileBytes(dir / "figures" / "KIMVEL0-zoom1.00.svg");

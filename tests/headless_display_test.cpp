@@ -1,5 +1,6 @@
-// The headless display: keys read byte by byte from a file or a pipe, snapshots only at
-// changed waits, always one at the end, and a failing snapshot reported once.
+// The headless display: keys read byte by byte from a file or a pipe or taken from memory,
+// snapshots only at changed waits, always one at the end, a failing snapshot reported once; the
+// record of the screens and the bounds the tests and the fuzzers use.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +110,65 @@ TEST(HeadlessKeys, ReadErrorIsAFailureWithTheReason) {
   ASSERT_TRUE(keys) << error;
   EXPECT_EQ(keys->next(), keyInputFailed);
   EXPECT_EQ(keys->readError(), "cannot read the key file '/proc/self/mem': Input/output error");
+}
+
+TEST(HeadlessKeys, KeysFromMemoryThenTheAnswerAtTheirEnd) {
+  for (const int answer : {keyInputEnded, keyInterrupted, keySignalled(15)}) {
+    KeyStream keys = KeyStream::fromBytes(std::string("a\0\xff", 3), answer);
+    EXPECT_EQ(drainKeys(keys), (std::vector<int>{'a', 0, 255, answer, answer}));
+  }
+}
+
+// Keys from memory never block, so Ctrl+C keeps the action it had (a fuzzer's, the default).
+TEST(HeadlessKeys, KeysFromMemoryLeaveCtrlCAlone) {
+  struct sigaction before {};
+  sigaction(SIGINT, nullptr, &before);
+  HeadlessDisplay display(KeyStream::fromBytes("a"), std::nullopt);
+  struct sigaction during {};
+  sigaction(SIGINT, nullptr, &during);
+  EXPECT_EQ(during.sa_handler, before.sa_handler);
+}
+
+TEST(HeadlessRecord, KeepsEveryWaitTheUpdatesBetweenAndTheLastScreen) {
+  ScreenRecord record;
+  HeadlessDisplay display(KeyStream::fromBytes(""), std::nullopt);
+  display.recordScreens(record);
+  Screen shown;
+  display.present(shown, true);
+  display.present(shown, true);  // unchanged, kept all the same: every wait counts
+  shown.cell(1, 1).code = 'A';
+  display.present(shown, false);
+  display.present(shown, false);
+  shown.cell(2, 1).code = 'B';
+  display.finish(shown);
+  ASSERT_EQ(record.waits.size(), 2u);
+  EXPECT_EQ(record.waits[1].screen.cell(1, 1).code, ' ');
+  EXPECT_EQ(record.updates, 2);
+  ASSERT_TRUE(record.finished);
+  EXPECT_EQ(record.finished->screen.cells, shown.cells);
+}
+
+TEST(HeadlessBounds, KeysEndOnceTheProgramStartsOneGraphicsScreenTooMany) {
+  HeadlessDisplay display(KeyStream::fromBytes("abcdef"), std::nullopt);
+  display.endKeysAfterGraphicsScreens(2);
+  Screen text;
+  Screen graphics;
+  graphics.mode = ScreenMode::graphics;
+  std::vector<int> codes;
+  for (const Screen* shown : {&graphics, &graphics, &text, &graphics, &text, &graphics}) {
+    display.present(*shown, false);
+    codes.push_back(display.waitKeyCode());
+  }
+  // The third graphics screen starts at the sixth present.
+  EXPECT_EQ(codes, (std::vector<int>{'a', 'b', 'c', 'd', 'e', keyInputEnded}));
+}
+
+TEST(HeadlessWatch, IsToldHowManyKeysWereHandedOutAtEachWait) {
+  HeadlessDisplay display(KeyStream::fromBytes("ab"), std::nullopt);
+  std::vector<std::size_t> told;
+  display.watchKeyWaits([&](std::size_t keysGiven) { told.push_back(keysGiven); });
+  for (int wait = 0; wait < 4; ++wait) display.waitKeyCode();
+  EXPECT_EQ(told, (std::vector<std::size_t>{0, 1, 2, 2}));
 }
 
 class HeadlessSnapshots : public ::testing::Test {

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/run.h"
-#include "platform/display.h"
+#include "displays/display_headless.h"
 #include "tests/support/program_run.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -67,33 +69,6 @@ std::size_t residentBytes() {
   return resident * 4096;
 }
 
-// Keys from a script; at given key positions (the first key of a torsor's form, when no report
-// is open) it samples what the process holds.
-class SamplingKeys : public Display {
- public:
-  SamplingKeys(std::string keys, std::vector<std::size_t> samplePoints)
-      : keys_(std::move(keys)), samplePoints_(std::move(samplePoints)) {}
-
-  void present(const Screen&, bool) override {}
-  int waitKeyCode() override {
-    if (nextSample_ < samplePoints_.size() && next_ == samplePoints_[nextSample_]) {
-      samples.push_back({openDescriptors(), heapInUse(), residentBytes()});
-      ++nextSample_;
-    }
-    if (next_ >= keys_.size()) return keyInputEnded;
-    return static_cast<unsigned char>(keys_[next_++]);
-  }
-  void finish(const Screen&) override {}
-
-  std::vector<Usage> samples;
-
- private:
-  std::string keys_;
-  std::vector<std::size_t> samplePoints_;
-  std::size_t next_ = 0;
-  std::size_t nextSample_ = 0;
-};
-
 // Title key; then per torsor: the form, no to "modify", yes to the report, the key that ends
 // the viewing; every tenth torsor is redrawn at 1.20 and then at 1.10; then another torsor,
 // except after the last: no, and the farewell key.
@@ -132,16 +107,24 @@ class LongRun : public ::testing::Test {
 
 TEST_F(LongRun, ThousandTorsorsKeepResourcesFlatAndEveryReportComplete) {
   const LongRunScript script = longRunScript();
-  SamplingKeys keys(script.keys, {script.formStarts[firstSampledTorsor], script.formStarts.back()});
+  // What the process holds at the first key of two torsors' forms, when no report is open.
+  const std::size_t sampleAt[] = {script.formStarts[firstSampledTorsor], script.formStarts.back()};
+  std::vector<Usage> samples;
+  HeadlessDisplay display(KeyStream::fromBytes(script.keys), std::nullopt);
+  display.watchKeyWaits([&](std::size_t keysGiven) {
+    if (samples.size() < std::size(sampleAt) && keysGiven == sampleAt[samples.size()]) {
+      samples.push_back({openDescriptors(), heapInUse(), residentBytes()});
+    }
+  });
   const std::size_t descriptorsBefore = openDescriptors();
 
-  const RunOutcome outcome = runOnDisplay(keys);
+  const RunOutcome outcome = runOnDisplay(display);
 
   ASSERT_EQ(outcome.status, 0) << outcome.message;
   EXPECT_EQ(openDescriptors(), descriptorsBefore);
-  ASSERT_EQ(keys.samples.size(), 2u);
-  const Usage& early = keys.samples[0];
-  const Usage& late = keys.samples[1];
+  ASSERT_EQ(samples.size(), 2u);
+  const Usage& early = samples[0];
+  const Usage& late = samples[1];
   EXPECT_EQ(late.descriptors, early.descriptors);
   // 900 torsors later: a leak of even 64 bytes per torsor would show.
   EXPECT_LT(late.heapBytes, early.heapBytes + 900 * 64) << "heap grew with the torsors";

@@ -32,7 +32,7 @@ std::string exampleReport(const std::string& name) {
 bool isYellowText(const Primitive& p) { return p.kind == Primitive::Kind::text && p.colour == 14; }
 
 // The yellow texts on the screen at a wait, "x,y:text" each.
-std::vector<std::string> yellowTexts(const WaitPoint& wait) {
+std::vector<std::string> yellowTexts(const RecordedScreen& wait) {
   std::vector<std::string> texts;
   for (const Primitive& p : wait.primitives) {
     if (isYellowText(p)) {
@@ -44,22 +44,22 @@ std::vector<std::string> yellowTexts(const WaitPoint& wait) {
 }
 
 // A finished drawing waiting for the key that ends its viewing: axes first, no question yet.
-bool isViewing(const WaitPoint& wait) {
+bool isViewing(const RecordedScreen& wait) {
   if (wait.screen.mode != ScreenMode::graphics || wait.primitives.empty()) return false;
   const Primitive& first = wait.primitives.front();
   return first.kind == Primitive::Kind::line && first.colour == 13 && yellowTexts(wait).empty();
 }
 
-std::vector<const WaitPoint*> viewings(const ProgramRun& run) {
-  std::vector<const WaitPoint*> found;
-  for (const WaitPoint& wait : run.waits) {
+std::vector<const RecordedScreen*> viewings(const ProgramRun& run) {
+  std::vector<const RecordedScreen*> found;
+  for (const RecordedScreen& wait : run.waits) {
     if (isViewing(wait)) found.push_back(&wait);
   }
   return found;
 }
 
 // The end of the drawing's x axis: cx − rounded(43 × zoom).
-int xAxisEnd(const WaitPoint& viewing) { return viewing.primitives.front().x2; }
+int xAxisEnd(const RecordedScreen& viewing) { return viewing.primitives.front().x2; }
 
 const std::string zoomQuestion =
     "100,399:M O D I F I E R  L E  Z O O M  E T  R E T R A C E R  <O/N> ?";
@@ -90,7 +90,8 @@ TEST(ProgramFlow, TheCompleteExampleWritesItsReportAndSaysFarewell) {
       EXPECT_EQ(p.font, 6);
     }
   }
-  EXPECT_EQ(run.finalScreen.mode, ScreenMode::text);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.finished->screen.mode, ScreenMode::text);
 }
 
 TEST(ProgramFlow, TheKeyEndingADrawingIsNeverAnAnswerAndOtherKeysAreIgnored) {
@@ -102,7 +103,7 @@ TEST(ProgramFlow, TheKeyEndingADrawingIsNeverAnAnswerAndOtherKeysAreIgnored) {
   EXPECT_EQ(viewings(run).size(), 1u);
   std::size_t atZoomQuestion = 0;
   std::size_t atTorsorQuestion = 0;
-  for (const WaitPoint& wait : run.waits) {
+  for (const RecordedScreen& wait : run.waits) {
     const std::vector<std::string> texts = yellowTexts(wait);
     if (texts == std::vector<std::string>{zoomQuestion}) ++atZoomQuestion;
     if (texts == std::vector<std::string>{zoomQuestion, torsorQuestion}) ++atTorsorQuestion;
@@ -121,7 +122,7 @@ TEST(ProgramFlow, ZoomChangesRedrawTheSameTorsorAndAddNoReportRows) {
                              endViewing + zoomIn + endViewing + farewell,
                          dir);
   EXPECT_EQ(run.status, 0) << run.message;
-  const std::vector<const WaitPoint*> drawings = viewings(run);
+  const std::vector<const RecordedScreen*> drawings = viewings(run);
   ASSERT_EQ(drawings.size(), 4u);
   // Zoom 1.0, 1.1, 1.2, 1.3: 43, 47.3, 51.6 and 55.9 pixels, each factor adding up.
   const int expectedEnds[] = {276, 272, 267, 263};
@@ -137,7 +138,7 @@ TEST(ProgramFlow, AnotherTorsorStartsAtZoomOneWithTheNextReportNumber) {
                              withReport + endViewing + farewell,
                          dir);
   EXPECT_EQ(run.status, 0) << run.message;
-  const std::vector<const WaitPoint*> drawings = viewings(run);
+  const std::vector<const RecordedScreen*> drawings = viewings(run);
   ASSERT_EQ(drawings.size(), 3u);
   EXPECT_EQ(xAxisEnd(*drawings[1]), 267);
   EXPECT_EQ(xAxisEnd(*drawings[2]), 276);
@@ -162,9 +163,10 @@ TEST(ProgramFlow, AZeroTorsorEndsTheRunNormallyAtTheFirstOrALaterTorsor) {
     EXPECT_TRUE(run.message.empty());
     ASSERT_GE(run.waits.size(), 1u);
     EXPECT_EQ(textAt(run.waits.back().screen, 18, 13, 34), "TORSEUR NUL !!! ==> FIN DE ROTEVAL");
-    EXPECT_EQ(run.finalScreen.mode, ScreenMode::text);
-    EXPECT_EQ(textRow(run.finalScreen, 13), std::string(textColumns, ' '));
-    EXPECT_EQ(run.finalScreen.cell(1, 1).attribute >> 4, 0);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.finished->screen.mode, ScreenMode::text);
+    EXPECT_EQ(textRow(run.finished->screen, 13), std::string(textColumns, ' '));
+    EXPECT_EQ(run.finished->screen.cell(1, 1).attribute >> 4, 0);
     EXPECT_TRUE(std::filesystem::is_empty(dir));
   }
 }

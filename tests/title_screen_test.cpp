@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/run.h"
+#include "displays/display_headless.h"
 #include "draw/graphics_start.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
@@ -54,7 +55,7 @@ TEST(TitleScreen, ShowsThePanelAndItsTextsUntilAKey) {
   torsorState.zoomFactor = 3.0;
   showTitleScreen();
   ASSERT_EQ(recordedWaits().size(), 1u);
-  const WaitPoint& title = recordedWaits()[0];
+  const RecordedScreen& title = recordedWaits()[0];
   ASSERT_EQ(title.screen.mode, ScreenMode::graphics);
   const std::vector<Primitive>& drawn = title.primitives;
   ASSERT_EQ(drawn.size(), 6u);
@@ -174,32 +175,17 @@ TEST(GraphicsStart, AgainLeavesTheSameSettingsAndAClearScreen) {
   }
 }
 
-// Keys from a string; when the key at `armAt` is handed out, the next graphics start will find
-// the sans-serif font refused.
-class RefusingDisplay : public Display {
- public:
-  RefusingDisplay(std::string keys, std::size_t armAt) : keys_(std::move(keys)), armAt_(armAt) {}
-  void present(const Screen&, bool) override {}
-  int waitKeyCode() override {
-    if (next_ >= keys_.size()) return keyInputEnded;
-    if (next_ == armAt_) refuseNextRegistration(&sansSerifFont);
-    return static_cast<unsigned char>(keys_[next_++]);
-  }
-  void finish(const Screen&) override {}
-
- private:
-  std::string keys_;
-  std::size_t armAt_;
-  std::size_t next_ = 0;
-};
-
 TEST(GraphicsStart, ARefusalDuringADrawingKeepsTheReportAsWritten) {
   const std::string keys = std::string("t") + "0\r0\r-50\r40\r30\r2\r10\r" + "N" + "O";
-  RefusingDisplay refusing(keys, keys.size() - 1);  // armed by the yes to the report
+  HeadlessDisplay display(KeyStream::fromBytes(keys), std::nullopt);
+  // Armed as the yes to the report is handed out: the drawing's graphics start is refused.
+  display.watchKeyWaits([&](std::size_t keysGiven) {
+    if (keysGiven == keys.size() - 1) refuseNextRegistration(&sansSerifFont);
+  });
   const auto dir = freshTestDirectory();
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir);
-  const RunOutcome outcome = runOnDisplay(refusing);
+  const RunOutcome outcome = runOnDisplay(display);
   std::filesystem::current_path(previous);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.message.rfind("Sans: ", 0), 0u) << outcome.message;

@@ -128,6 +128,9 @@ class WindowDisplayTest : public ::testing::Test {
     // The software renderer keeps the presented frame in the window's surface, where it can
     // be read back; a GPU's back buffer is undefined after presenting.
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    // And that surface in memory: else SDL puts a GL texture under it and loads Mesa, which
+    // leaks and is unloaded before the leak check can name it.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     std::string whyNot;
     display_ = openWindowDisplay(whyNot);
     if (!display_) GTEST_SKIP() << "the offscreen video driver cannot start: " << whyNot;

@@ -40,24 +40,12 @@ std::vector<std::string> factorsShown() {
   return shown;
 }
 
-TEST(ZoomDialog, FromGraphicsShowsItsTextsLightGreyOnBlueInTheFrame) {
+// Its whole screen is a golden (screen_golden_test).
+TEST(ZoomDialog, FromGraphicsGoesToTextAndShowsTheFactorAfterEveryKey) {
   runZoomDialogWithKeys("+++\x1b", 1.0, true);
   const auto& waits = recordedWaits();
   ASSERT_EQ(waits.size(), 4u);
-  const Screen& first = waits.front().screen;
-  EXPECT_EQ(first.mode, ScreenMode::text);
-  EXPECT_EQ(textAt(first, 10, 5, 30), "FACTEUR DE LOUPE          1.00");
-  EXPECT_EQ(textAt(first, 10, 10, 34), "APPUYER SUR LES TOUCHES [+] ou [-]");
-  EXPECT_EQ(textAt(first, 10, 15, 28), "TOUCHE [Echap] pour terminer");
-  for (const int row : {5, 10, 15}) {
-    for (int column = 10; column < 36; ++column) {
-      EXPECT_EQ(first.cell(column, row).attribute, greyOnBlue) << column << "," << row;
-    }
-  }
-  EXPECT_EQ(textAt(first, 1, 1, 1), "╔");
-  EXPECT_EQ(textAt(first, 80, 24, 1), "╝");
-  EXPECT_EQ(first.cell(1, 12).attribute, greyOnBlue);
-
+  EXPECT_EQ(waits.front().screen.mode, ScreenMode::text);
   EXPECT_EQ(factorsShown(), (std::vector<std::string>{"1.00 ", "1.10 ", "1.20 ", "1.30 "}));
   EXPECT_NEAR(torsorState.zoomFactor, 1.3, 1e-12);
 }

@@ -9,27 +9,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "displays/display_headless.h"
 #include "platform/console.h"
-#include "platform/display.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
 
 namespace {
-
-class FuzzKeys : public Display {
- public:
-  FuzzKeys(const std::uint8_t* keys, std::size_t size) : keys_(keys), size_(size) {}
-  void present(const Screen&, bool) override {}
-  int waitKeyCode() override { return next_ < size_ ? keys_[next_++] : keyInputEnded; }
-  void finish(const Screen&) override {}
-
- private:
-  const std::uint8_t* keys_;
-  std::size_t size_;
-  std::size_t next_ = 0;
-};
 
 void require(bool holds, const char* what) {
   if (holds) return;
@@ -46,7 +35,9 @@ void checkCursor() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  FuzzKeys keys(data + 3, size - 3);
+  HeadlessDisplay keys(
+      KeyStream::fromBytes(std::string(reinterpret_cast<const char*>(data) + 3, size - 3)),
+      std::nullopt);
   startMachine(keys);
   const std::uint8_t readKinds = data[0];
   moveCursor(1 + data[1] % textColumns, 1 + data[2] % textRows);

@@ -12,44 +12,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "app/run.h"
-#include "platform/display.h"
-#include "platform/screen.h"
+#include "displays/display_headless.h"
 
 namespace {
 
 constexpr std::size_t mostKeyCodes = 4096;
 constexpr int mostGraphicsScreens = 6;  // the title screen and five drawings
 constexpr std::array<int, 8> documentedStatuses{0, 1, 2, 3, 4, 5, 101, 130};
-
-class BoundedFuzzKeys : public Display {
- public:
-  BoundedFuzzKeys(const std::uint8_t* keys, std::size_t size)
-      : keys_(keys), size_(size < mostKeyCodes ? size : mostKeyCodes) {}
-
-  // Counts graphics screens by the change from text to graphics between two presents.
-  void present(const Screen& shown, bool) override {
-    const bool graphics = shown.mode == ScreenMode::graphics;
-    if (graphics && !lastWasGraphics_) ++graphicsScreens_;
-    lastWasGraphics_ = graphics;
-  }
-
-  int waitKeyCode() override {
-    if (graphicsScreens_ > mostGraphicsScreens || next_ >= size_) return keyInputEnded;
-    return keys_[next_++];
-  }
-
-  void finish(const Screen&) override {}
-
- private:
-  const std::uint8_t* keys_;
-  std::size_t size_;
-  std::size_t next_ = 0;
-  int graphicsScreens_ = 0;
-  bool lastWasGraphics_ = false;
-};
 
 void require(bool holds, const char* what, int status) {
   if (holds) return;
@@ -95,7 +69,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  BoundedFuzzKeys keys(data, size);
+  HeadlessDisplay keys(KeyStream::fromBytes(std::string(reinterpret_cast<const char*>(data),
+                                                        size < mostKeyCodes ? size : mostKeyCodes)),
+                       std::nullopt);
+  keys.endKeysAfterGraphicsScreens(mostGraphicsScreens);
   std::filesystem::current_path(workingDirectory);
   const RunOutcome outcome = runOnDisplay(keys);
   emptyWorkingDirectory();

@@ -30,7 +30,8 @@ clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe"
 cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DROTEVAL_FUZZ=ON -DROTEVAL_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target fuzz_line_input fuzz_program
+fuzzers=(fuzz_terminal_keys fuzz_line_input fuzz_program)
+cmake --build "$build" -j "$jobs" --target "${fuzzers[@]}"
 
 case "$mode" in
   smoke) limits=(-runs=20000 -max_total_time=20) ;;
@@ -40,7 +41,7 @@ esac
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-for fuzzer in fuzz_line_input fuzz_program; do
+for fuzzer in "${fuzzers[@]}"; do
   found="$build/fuzz-found/$fuzzer"
   mkdir -p "$found"
   echo "roteval: fuzzing $fuzzer (${limits[*]})"

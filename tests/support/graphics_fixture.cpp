@@ -3,11 +3,10 @@
 
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "tests/support/program_run.h"
 
 void GraphicsFixture::SetUp() {
-  screen() = Screen{};
-  attachDisplay(&display_);
-  resetGraphics();
+  startMachineWithKeys("");
   setPrimitiveRecording(true);  // a test before may have turned it off; resets keep the switch
   setPrimitiveFilter(nullptr);
 }

@@ -1,4 +1,4 @@
-// A recording headless display and the in-process run of the program.
+// The in-process run of the program on the headless display, and what the tests share.
 #include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -16,46 +16,15 @@
 #include "platform/machine.h"
 #include "torsor/torsor_state.h"
 
-namespace {
-
-// Keys from a string, every wait recorded.
-class RecordingDisplay : public Display {
- public:
-  RecordingDisplay(std::string_view keys, ProgramRun& run) : keys_(keys), run_(run) {}
-
-  void present(const Screen& shown, bool programWaits) override {
-    if (!programWaits) return;
-    WaitPoint wait{shown, {}};
-    if (shown.mode == ScreenMode::graphics) wait.primitives = drawnPrimitives();
-    run_.waits.push_back(std::move(wait));
-  }
-
-  int waitKeyCode() override {
-    if (next_ >= keys_.size()) return keyInputEnded;
-    return static_cast<unsigned char>(keys_[next_++]);
-  }
-
-  void finish(const Screen& shown) override {
-    run_.finalScreen = shown;
-    if (shown.mode == ScreenMode::graphics) run_.finalPrimitives = drawnPrimitives();
-  }
-
- private:
-  std::string keys_;
-  std::size_t next_ = 0;
-  ProgramRun& run_;
-};
-
-}  // namespace
-
 ProgramRun runProgramWithKeys(std::string_view keys, const std::filesystem::path& workDir,
                               const AfterDrawing& afterDrawing) {
   std::filesystem::create_directories(workDir);
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(workDir);
   ProgramRun run;
-  RecordingDisplay recorder(keys, run);
-  const RunOutcome outcome = runOnDisplay(recorder, afterDrawing);
+  HeadlessDisplay display(KeyStream::fromBytes(std::string(keys)), std::nullopt);
+  display.recordScreens(run);
+  const RunOutcome outcome = runOnDisplay(display, afterDrawing);
   std::filesystem::current_path(previous);
   run.status = outcome.status;
   run.message = outcome.message;
@@ -63,18 +32,26 @@ ProgramRun runProgramWithKeys(std::string_view keys, const std::filesystem::path
 }
 
 namespace {
-ProgramRun scriptedRun;
-std::unique_ptr<RecordingDisplay> scriptedDisplay;
+ScreenRecord scriptedRecord;
+std::optional<HeadlessDisplay> scriptedDisplay;
 }  // namespace
 
-void startMachineWithKeys(std::string_view keys) {
-  scriptedRun = ProgramRun{};
-  scriptedDisplay = std::make_unique<RecordingDisplay>(keys, scriptedRun);
+void startMachineWithKeys(std::string_view keys, int answerAtEnd) {
+  scriptedRecord = ScreenRecord{};
+  replaceKeys(keys, answerAtEnd);
   startMachine(*scriptedDisplay);
   resetTorsorState();
 }
 
-const std::vector<WaitPoint>& recordedWaits() { return scriptedRun.waits; }
+void replaceKeys(std::string_view keys, int answerAtEnd) {
+  scriptedDisplay.emplace(KeyStream::fromBytes(std::string(keys), answerAtEnd), std::nullopt);
+  scriptedDisplay->recordScreens(scriptedRecord);
+  attachDisplay(&*scriptedDisplay);
+}
+
+const ScreenRecord& recordedScreens() { return scriptedRecord; }
+
+const std::vector<RecordedScreen>& recordedWaits() { return scriptedRecord.waits; }
 
 namespace {
 
@@ -117,6 +94,12 @@ std::string textAt(const Screen& shown, int column, int row, int length) {
 }
 
 std::string textRow(const Screen& shown, int row) { return textAt(shown, 1, row, textColumns); }
+
+std::string repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int n = 0; n < times; ++n) text += piece;
+  return text;
+}
 
 std::string fileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,4 +1,5 @@
-// Drives the real program in-process on a recording headless display, for the tests.
+// Drives the real program in-process on the headless display, keys from memory and every
+// screen recorded, for the tests.
 #pragma once
 
 #include <filesystem>
@@ -7,21 +8,14 @@
 #include <vector>
 
 #include "app/program_flow.h"
-#include "platform/graphics.h"
+#include "displays/display_headless.h"
+#include "platform/display.h"
 #include "platform/screen.h"
 
-// What the screen held each time the program started to wait for a key or a line.
-struct WaitPoint {
-  Screen screen;
-  std::vector<Primitive> primitives;  // drawn since the last initgraph (graphics mode only)
-};
-
-struct ProgramRun {
+// What a whole run presented (the screen at each wait, the last one), and how it ended.
+struct ProgramRun : ScreenRecord {
   int status = 0;
-  std::string message;           // the early-end message, empty after a normal end
-  std::vector<WaitPoint> waits;  // in order
-  Screen finalScreen;
-  std::vector<Primitive> finalPrimitives;
+  std::string message;  // the early-end message, empty after a normal end
 };
 
 // Runs the whole program with `keys` as the key codes (each byte one code), in `workDir`
@@ -32,11 +26,16 @@ ProgramRun runProgramWithKeys(std::string_view keys, const std::filesystem::path
                               const AfterDrawing& afterDrawing = {});
 
 // For tests of one screen or operation: powers on the machine with `keys` as the key codes
-// (each byte one code) and a fresh torsor state. When the keys run out, the waiting operation
-// ends the run by throwing ProgramEnd with status 2. Each call replaces the previous keys.
-void startMachineWithKeys(std::string_view keys);
-// What the screen held at each wait since startMachineWithKeys.
-const std::vector<WaitPoint>& recordedWaits();
+// (each byte one code) and a fresh torsor state. When the keys run out, the display answers
+// `answerAtEnd` and the waiting operation ends the run by throwing ProgramEnd (status 2 for
+// keyInputEnded). Each call replaces the previous keys and forgets the recorded screens.
+void startMachineWithKeys(std::string_view keys, int answerAtEnd = keyInputEnded);
+// New keys for the machine as it is: the screen, the console and what was recorded stay.
+void replaceKeys(std::string_view keys, int answerAtEnd = keyInputEnded);
+// What the display was shown since startMachineWithKeys.
+const ScreenRecord& recordedScreens();
+// The screen at each wait since startMachineWithKeys.
+const std::vector<RecordedScreen>& recordedWaits();
 
 // A fresh empty directory, named after the running test, in a temporary tree of this test
 // program alone, removed when the program ends.
@@ -46,5 +45,7 @@ std::filesystem::path freshTestDirectory();
 std::string textRow(const Screen& screen, int row);
 // The text of `length` cells from (column, row) as UTF-8.
 std::string textAt(const Screen& screen, int column, int row, int length);
+// `piece` written `times` times one after the other.
+std::string repeated(std::string_view piece, int times);
 // Reads a whole file as bytes.
 std::string fileBytes(const std::filesystem::path& path);
