@@ -89,7 +89,12 @@ same_bytes removed "$work/removed.first" "$golden"
 # --- No free file handle: once the program asks about the report, its limit of descriptors is
 # lowered to the ones it holds, so the report cannot be opened. (Lowering it at the start would
 # also starve the dynamic loader and the sanitizers' runtime.)
+# LeakSanitizer's check at the exit of a sanitizer build needs a descriptor of its own, which this
+# limit leaves none for: it is off for this run alone.
+asan_options=${ASAN_OPTIONS-}
+export ASAN_OPTIONS=${asan_options:+$asan_options:}detect_leaks=0
 start_fed no_handle
+if [[ -n $asan_options ]]; then export ASAN_OPTIONS=$asan_options; else unset ASAN_OPTIONS; fi
 printf ' %sN' "$form" >&3
 wait_for_screen no_handle "Ecrire les résultats"
 prlimit --pid "$fed_pid" --nofile=4:4

@@ -75,12 +75,7 @@ for signal in "${signals[@]}"; do
   ) >"$work/case-$signal.log" 2>&1 &
 done
 wait
-for signal in "${signals[@]}"; do
-  if grep -q FAIL "$work/case-$signal.log"; then
-    cat "$work/case-$signal.log" >&2
-    failures=$((failures + $(grep -c FAIL "$work/case-$signal.log")))
-  fi
-done
+say_case_failures "${signals[@]}"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "headless signals: all cases passed"

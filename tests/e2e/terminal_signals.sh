@@ -101,12 +101,7 @@ for signal in "${signals[@]}"; do
   (($(jobs -rp | wc -l) >= 3)) && wait -n
 done
 wait
-for signal in "${signals[@]}"; do
-  if grep -q FAIL "$work/case-$signal.log"; then
-    cat "$work/case-$signal.log" >&2
-    failures=$((failures + $(grep -c FAIL "$work/case-$signal.log")))
-  fi
-done
+say_case_failures "${signals[@]}"
 
 # A hang-up: the pane's terminal goes away while the drawing waits. The program ends as a lost
 # display (or on the SIGHUP that comes with it), with the report's rows.

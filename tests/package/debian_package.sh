@@ -22,13 +22,8 @@ for tool in "${needed_tools[@]}"; do
   fi
 done
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=../lib/scratch.sh
+source "$source_dir/tests/lib/scratch.sh"
 
 version=$(sed -n 's/^project(roteval VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
@@ -73,11 +68,14 @@ control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep 
 [ "$control_files" = "control md5sums" ] ||
   fail "control archive holds '$control_files': maintainer scripts would need a chroot below"
 
-# Depends names exactly the packages of the libraries that the binary loads.
+# Depends names exactly the packages of the libraries that the binary and its display modules
+# load.
 dpkg-deb -x "$deb" "$work/tree"
 binary=$work/tree/usr/bin/roteval
+modules=("$work"/tree/usr/lib/roteval/roteval-*.so)
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -v '^$' | sort -u)
-library_packages=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
+library_packages=$(for object in "$binary" "${modules[@]}"; do readelf -d "$object"; done |
+  sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u |
   while read -r library; do
     dpkg-query -S "*/$multiarch/$library" 2>/dev/null | sed -n '1s/[:,].*//p'
   done | sort -u)
@@ -86,6 +84,8 @@ library_packages=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'
 
 # The files: the program and what goes with it, the documents, nothing else.
 expected_files="./usr/bin/roteval
+./usr/lib/roteval/roteval-terminal.so
+./usr/lib/roteval/roteval-window.so
 ./usr/share/applications/roteval.desktop
 ./usr/share/doc/roteval/README.md.gz
 ./usr/share/doc/roteval/changelog.gz
@@ -97,10 +97,12 @@ files=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv | awk '$1 !~ /^d/ {print $6}' |
 [ "$files" = "$expected_files" ] || fail "package files differ: $(diff <(echo "$expected_files") <(echo "$files") | grep '^[<>]' | xargs)"
 
 # Stripped, with its symbols in the -dbgsym package under the binary's build id.
-if readelf -S "$binary" | grep -qE '\.symtab|\.debug_'; then fail "usr/bin/roteval is not stripped"; fi
+for object in "$binary" "${modules[@]}"; do
+  if readelf -S "$object" | grep -qE '\.symtab|\.debug_'; then fail "${object#"$work/tree/"} is not stripped"; fi
+done
 build_id=$(readelf -n "$binary" | sed -n 's/.*Build ID: *//p')
 [ -n "$build_id" ] || fail "usr/bin/roteval has no build id"
-[ "$(dpkg-deb --field "$dbgsym" Build-Ids)" = "$build_id" ] ||
+grep -qw "$build_id" <<<"$(dpkg-deb --field "$dbgsym" Build-Ids)" ||
   fail "-dbgsym is for build id '$(dpkg-deb --field "$dbgsym" Build-Ids)', not '$build_id'"
 grep -q "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" <<<"$(dpkg-deb --contents "$dbgsym")" ||
   fail "-dbgsym lacks usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"

@@ -4,13 +4,8 @@
 # leaving no file behind.
 set -euo pipefail
 source_dir=$(realpath "${1:-$(dirname "$0")/../..}")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=../lib/scratch.sh
+source "$source_dir/tests/lib/scratch.sh"
 
 make_in_tree() {
   make -C "$source_dir" --no-print-directory BUILD="${BUILD:-build}" JOBS="${JOBS:-2}" "$@"
@@ -19,6 +14,8 @@ make_in_tree() {
 for prefix in /usr /opt/roteval; do
   stage=$work/stage${prefix//\//-}
   expected="$prefix/bin/roteval
+$prefix/lib/roteval/roteval-terminal.so
+$prefix/lib/roteval/roteval-window.so
 $prefix/share/applications/roteval.desktop
 $prefix/share/doc/roteval/LICENSE
 $prefix/share/doc/roteval/NOTICE

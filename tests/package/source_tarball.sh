@@ -6,13 +6,8 @@ set -euo pipefail
 source_dir=$(realpath "${1:-$(dirname "$0")/../..}")
 cd "$source_dir"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=../lib/scratch.sh
+source "$source_dir/tests/lib/scratch.sh"
 
 version=$(sed -n 's/^project(roteval VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 tarball=roteval-$version.tar.gz

@@ -4,11 +4,5 @@ binary=$(realpath "$1")
 source_dir=$(realpath "$2")
 golden=$source_dir/tests/golden/KIMVEL0.TXT
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+# shellcheck source=../../lib/scratch.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../lib/scratch.sh"

@@ -86,3 +86,15 @@ check_end() {
     fail "$what $signal $moment: the report holds $(stat -c %s "$dir/KIMVEL0.TXT" 2>/dev/null ||
       echo no) bytes, not the $(stat -c %s "$work/reference/$moment") produced by then"
 }
+
+# say_case_failures SIGNAL...: each case ran in the background into $work/case-SIGNAL.log; the
+# logs of those that failed are shown and their failures counted.
+say_case_failures() {
+  local signal
+  for signal in "$@"; do
+    if grep -q FAIL "$work/case-$signal.log"; then
+      cat "$work/case-$signal.log" >&2
+      failures=$((failures + $(grep -c FAIL "$work/case-$signal.log")))
+    fi
+  done
+}
