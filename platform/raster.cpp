@@ -84,7 +84,9 @@ void walkMajorAxis(std::uint8_t* pixels, Wide major1, Wide minor1, Wide major2, 
                      : visibleSteps<Product>(a, d, low, high, first, last);
   const std::ptrdiff_t minorStep = dMinor >= 0 ? minorStride : -minorStride;
   const Wide minor = dMinor >= 0 ? minor1 + w.offset : minor1 - w.offset;
-  std::ptrdiff_t index = minor * minorStride + (major1 + w.first) * majorStride;
+  // Inside the framebuffer, so it fits an index whatever the width of ptrdiff_t (32 bits on the
+  // web page).
+  auto index = static_cast<std::ptrdiff_t>(minor * minorStride + (major1 + w.first) * majorStride);
   Wide remainder = w.remainder;
   const Wide twiceA = 2 * a;
   const Wide twiceD = 2 * d;
