@@ -5,10 +5,8 @@
 #
 # Built twice: the `displays` layer holds them all, for the tests and benchmarks, which drive
 # them directly; the program links only the headless display and loads the window and the
-# terminal as modules of their own (roteval-window.so, roteval-terminal.so, beside it in the
-# build tree, installed into ROTEVAL_MODULE_DIR), so that their libraries are loaded only when
-# one of them is chosen. A module uses the program's own platform (one console, one set of
-# signal handlers): the program exports it, and the module leaves those symbols to it.
+# terminal as modules of their own (roteval-window.so, roteval-terminal.so; cmake/modules.cmake),
+# so that their libraries are loaded only when one of them is chosen.
 if(EMSCRIPTEN)
   roteval_layer(displays
     SOURCES displays/display_web.cpp displays/web_keys.cpp
@@ -17,14 +15,11 @@ if(EMSCRIPTEN)
   return()
 endif()
 
-set(ROTEVAL_MODULE_DIR "lib/roteval" CACHE STRING
-    "Folder of the display modules, relative to the install prefix (as bin is)")
 set(display_sources displays/display_headless.cpp displays/terminal_keys.cpp displays/web_keys.cpp)
 set(display_headers displays/displays.h displays/display_headless.h displays/terminal_keys.h
                     displays/display_terminal.h displays/display_module.h displays/web_keys.h)
 set(display_libraries "")
 set(program_display_sources displays/display_headless.cpp displays/display_module.cpp)
-set(display_modules "")
 
 # The window asks the X server for its real size, and handles the X library's errors itself so
 # that a lost connection keeps the report (SDL2 draws through X11 here).
@@ -81,29 +76,14 @@ roteval_layer(displays
 roteval_layer(program_displays
   SOURCES ${program_display_sources}
   HEADERS displays/displays.h displays/display_headless.h displays/display_module.h
-  DEPENDS platform
-  LIBRARIES ${CMAKE_DL_LIBS})
-target_compile_definitions(program_displays PRIVATE ROTEVAL_MODULE_DIR="${ROTEVAL_MODULE_DIR}")
+  DEPENDS platform)
 
-# display_module(<name> SOURCES <files> LIBRARIES <libs>): roteval-<name>.so beside the program.
-# It sees the platform's headers but not its code, which the program exports; its own symbols
-# are bound to itself (-Bsymbolic).
-function(display_module name)
-  cmake_parse_arguments(PARSE_ARGV 1 module "" "" "SOURCES;LIBRARIES")
-  set(target roteval-${name})
-  add_library(${target} MODULE displays/${name}_module.cpp ${module_SOURCES})
-  target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/layers/displays
-                                               ${CMAKE_BINARY_DIR}/layers/platform)
-  target_link_libraries(${target} PRIVATE ${module_LIBRARIES})
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic)
-  set_target_properties(${target} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  install(TARGETS ${target} LIBRARY DESTINATION ${ROTEVAL_MODULE_DIR})
-  set(display_modules ${display_modules} ${target} PARENT_SCOPE)
-endfunction()
 if(ROTEVAL_WINDOW_BUILT)
-  display_module(window SOURCES ${window_sources} LIBRARIES ${window_libraries})
+  roteval_module(window SOURCES displays/window_module.cpp ${window_sources}
+                 LAYERS displays platform LIBRARIES ${window_libraries})
 endif()
 if(ROTEVAL_TERMINAL_BUILT)
-  display_module(terminal SOURCES ${terminal_sources} displays/terminal_keys.cpp
-                 LIBRARIES ${terminal_libraries})
+  roteval_module(terminal SOURCES displays/terminal_module.cpp ${terminal_sources}
+                                  displays/terminal_keys.cpp
+                 LAYERS displays platform LIBRARIES ${terminal_libraries})
 endif()

@@ -1,6 +1,7 @@
-# What `cmake --install` puts under the prefix: the program, its manual page, the desktop entry
-# with its icon, the AppStream metainfo that software centres read, and the documents. The
-# Debian package takes the licences from debian/copyright instead (ROTEVAL_INSTALL_LICENSES=OFF).
+# What `cmake --install` puts under the prefix: the program (and its modules, which
+# cmake/modules.cmake installs into ROTEVAL_MODULE_DIR), its manual page, the desktop entry with
+# its icon, the AppStream metainfo that software centres read, and the documents. The Debian
+# package takes the licences from debian/copyright instead (ROTEVAL_INSTALL_LICENSES=OFF).
 include(GNUInstallDirs)
 
 option(ROTEVAL_INSTALL_LICENSES "Install LICENSE, NOTICE and LICENSES/ into the documents" ON)

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# The program loads a display's libraries only when that display is chosen: a headless run
-# maps neither SDL2 nor chafa nor ncurses, a window run maps SDL2 and not the terminal's, and
-# the binary itself needs none of them. Arguments: the binary, the source directory.
+# The program loads a module's libraries only when its part is used: a headless run maps
+# neither SDL2 nor chafa nor ncurses nor the spreadsheet's libxlsxwriter (and the zip and crypto
+# libraries under it), a window run maps SDL2 and not the terminal's, and the binary itself needs
+# none of them. Arguments: the binary, the source directory.
 set -uo pipefail
 source "$(dirname "$0")/lib/common.sh"
 
 display_libraries='libSDL2|libchafa|libncurses|libglib|libX11'
-needed=$(ldd "$binary" | grep -E "$display_libraries")
-[ -z "$needed" ] || fail "the binary needs display libraries at start: $needed"
+module_libraries="$display_libraries|libxlsxwriter|libminizip|libcrypto"
+needed=$(ldd "$binary" | grep -E "$module_libraries")
+[ -z "$needed" ] || fail "the binary needs its modules' libraries at start: $needed"
 
 # maps_of PID: the shared libraries the process has mapped.
 maps_of() { awk '{ print $6 }' "/proc/$1/maps" | grep '\.so' | sort -u; }
@@ -18,14 +20,14 @@ wait_mapped() {
   return 1
 }
 
-# A headless run waiting for its first key on a pipe.
+# A headless run waiting for its first key on a pipe, the export on: no workbook is written yet.
 mkfifo "$work/keys"
-(cd "$work" && exec "$binary" --keys "$work/keys") > /dev/null 2>&1 &
+(cd "$work" && exec "$binary" --keys "$work/keys" --export "$work/lesson") > /dev/null 2>&1 &
 headless=$!
 exec 3> "$work/keys"
 wait_mapped "$headless" 'libpng' || fail "the headless run did not start"
-loaded=$(maps_of "$headless" | grep -E "$display_libraries")
-[ -z "$loaded" ] || fail "a headless run maps display libraries: $loaded"
+loaded=$(maps_of "$headless" | grep -E "$module_libraries")
+[ -z "$loaded" ] || fail "a headless run maps its modules' libraries: $loaded"
 exec 3>&-
 wait "$headless"
 
@@ -44,5 +46,5 @@ if [ -f "$cache" ] && grep -q "^SDL2_FOUND:INTERNAL=1" "$cache"; then
   wait "$window" 2>/dev/null
 fi
 
-[ "$failures" = 0 ] && echo "display libraries loaded only when chosen: all checks passed"
+[ "$failures" = 0 ] && echo "modules' libraries loaded only when their part is used: all checks passed"
 [ "$failures" = 0 ]

@@ -68,8 +68,7 @@ control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep 
 [ "$control_files" = "control md5sums" ] ||
   fail "control archive holds '$control_files': maintainer scripts would need a chroot below"
 
-# Depends names exactly the packages of the libraries that the binary and its display modules
-# load.
+# Depends names exactly the packages of the libraries that the binary and its modules load.
 dpkg-deb -x "$deb" "$work/tree"
 binary=$work/tree/usr/bin/roteval
 modules=("$work"/tree/usr/lib/roteval/roteval-*.so)
@@ -84,6 +83,7 @@ library_packages=$(for object in "$binary" "${modules[@]}"; do readelf -d "$obje
 
 # The files: the program and what goes with it, the documents, nothing else.
 expected_files="./usr/bin/roteval
+./usr/lib/roteval/roteval-spreadsheet.so
 ./usr/lib/roteval/roteval-terminal.so
 ./usr/lib/roteval/roteval-window.so
 ./usr/share/applications/roteval.desktop
@@ -149,10 +149,13 @@ installed=$(cd "$root" && find . ! -type d | sort)
 [ "$("$root/usr/bin/roteval" --version)" = "roteval $version" ] || fail "installed roteval --version"
 mkdir "$work/run"
 printf 't0\r0\r-50\r40\r30\r2\r10\rNO NN ' |
-  (cd "$work/run" && "$root/usr/bin/roteval" --keys -) >/dev/null 2>"$work/run.err" ||
+  (cd "$work/run" && "$root/usr/bin/roteval" --keys - --export lesson) >/dev/null 2>"$work/run.err" ||
   fail "the installed program's complete example failed: $(cat "$work/run.err")"
+[ ! -s "$work/run.err" ] || fail "the installed program's example said: $(cat "$work/run.err")"
 cmp -s "$work/run/KIMVEL0.TXT" tests/golden/KIMVEL0.TXT ||
   fail "the installed program's report differs from tests/golden/KIMVEL0.TXT"
+# Written by the spreadsheet module, found in /usr/lib/roteval.
+[ -s "$work/run/lesson/KIMVEL0.xlsx" ] || fail "the installed program wrote no spreadsheet"
 
 page=$(MANPATH=$root/usr/share/man MANWIDTH=80 man --warnings roteval 2>"$work/man.err") ||
   fail "man roteval in the scratch root failed"

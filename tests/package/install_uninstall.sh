@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `make install` into a staging DESTDIR under two prefixes: the files that cmake/install.cmake
-# lists, a stripped binary that runs, and `make uninstall` with the same PREFIX and DESTDIR
-# leaving no file behind.
+# lists, a stripped binary that runs and finds its spreadsheet module, and `make uninstall` with
+# the same PREFIX and DESTDIR leaving no file behind.
 set -euo pipefail
 source_dir=$(realpath "${1:-$(dirname "$0")/../..}")
 # shellcheck source=../lib/scratch.sh
@@ -14,6 +14,7 @@ make_in_tree() {
 for prefix in /usr /opt/roteval; do
   stage=$work/stage${prefix//\//-}
   expected="$prefix/bin/roteval
+$prefix/lib/roteval/roteval-spreadsheet.so
 $prefix/lib/roteval/roteval-terminal.so
 $prefix/lib/roteval/roteval-window.so
 $prefix/share/applications/roteval.desktop
@@ -35,6 +36,13 @@ $prefix/share/metainfo/roteval.metainfo.xml"
       fail "PREFIX=$prefix: the installed binary is not stripped"
     fi
     "$binary" --version >/dev/null || fail "PREFIX=$prefix: the installed binary does not run"
+    # The spreadsheet is written by its module, found in the prefix's lib/roteval.
+    printf ' 0\r0\r-50\r40\r30\r2\r10\rNN NN ' |
+      (cd "$work" && "$binary" --keys - --export lesson) >/dev/null 2>"$work/run.err" ||
+      fail "PREFIX=$prefix: the installed binary's export failed: $(cat "$work/run.err")"
+    [ ! -s "$work/run.err" ] || fail "PREFIX=$prefix: the installed binary said: $(cat "$work/run.err")"
+    [ -s "$work/lesson/KIMVEL0.xlsx" ] || fail "PREFIX=$prefix: the installed binary wrote no spreadsheet"
+    rm -rf "$work/lesson"
   fi
   make_in_tree uninstall PREFIX="$prefix" DESTDIR="$stage" >"$work/uninstall.log" 2>&1 ||
     { tail -n 20 "$work/uninstall.log" >&2; fail "make uninstall PREFIX=$prefix failed"; continue; }
