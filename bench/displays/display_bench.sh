@@ -82,6 +82,6 @@ python3 "$source_dir/bench/displays/terminal_cpu.py" "$binary" "$source_dir" \
 
 for _ in $(seq "$repeats"); do
   (cd "$work" && "$helpers/spawn_timer" "$binary" --keys /dev/null) >>"$work/headless.ms"
-  "$helpers/spawn_timer" "$helpers/trivial_program" >>"$work/trivial.ms"
+  "$helpers/spawn_timer" "$build/bench/trivial_program" >>"$work/trivial.ms"
 done
 compare "headless, whole process to the title screen" ms "$work/headless.ms" "$work/trivial.ms" 1 2
