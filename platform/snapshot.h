@@ -30,4 +30,5 @@ class SnapshotWriter {
  private:
   std::filesystem::path directory_;
   int count_ = 0;
+  std::string png_;  // the bytes of the last PNG, their room kept for the next
 };
