@@ -1,94 +1,106 @@
-// Encodes pictures in the screen's 16 colours as PNG files, through libpng's full interface for
-// the bit depth and speed settings only that one offers. libpng reports failures by a jump, kept
-// inside one function that owns no objects.
+// Encodes pictures in the screen's 16 colours as PNG files: the few chunks written here, the
+// rows compressed by zlib in one call.
 #include "platform/png_file.h"
 
-#include <png.h>
 #include <zlib.h>
 
-#include <array>
-#include <cstddef>
-#include <new>
+#include <cstring>
+#include <string_view>
 
 #include "platform/palette.h"
 
 namespace {
 
-// Where libpng's output goes, and why it failed.
-struct PngOutput {
-  std::string* bytes;
-  const char* failure;
-};
-
-// libpng's failures come back here, by a jump to the setjmp of encodeRows.
-[[noreturn]] void failEncoding(png_structp png, png_const_charp message) {
-  static_cast<PngOutput*>(png_get_error_ptr(png))->failure = message;
-  png_longjmp(png, 1);
+void appendNumber(std::string& png, std::uint32_t number) {
+  for (const int shift : {24, 16, 8, 0}) png += static_cast<char>((number >> shift) & 0xFF);
 }
 
-void ignoreWarning(png_structp, png_const_charp) {}
-
-void appendBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* output = static_cast<PngOutput*>(png_get_io_ptr(png));
-  bool appended = true;
-  try {
-    output->bytes->append(reinterpret_cast<const char*>(data), length);
-  } catch (const std::bad_alloc&) {
-    appended = false;
-  }
-  // The jump is taken outside the handler, with nothing of this function left to destroy.
-  if (!appended) png_error(png, "out of memory");
+// Closes the chunk whose length field starts at `start`: its length, then the check of its kind
+// and body.
+void closeChunk(std::string& png, std::size_t start) {
+  const std::size_t checked = png.size() - start - 4;  // the kind and the body
+  const auto body = static_cast<std::uint32_t>(checked - 4);
+  for (int i = 0; i < 4; ++i) png[start + i] = static_cast<char>((body >> (24 - 8 * i)) & 0xFF);
+  const auto* bytes = reinterpret_cast<const Bytef*>(png.data() + start + 4);
+  appendNumber(png, static_cast<std::uint32_t>(crc32(0, bytes, static_cast<uInt>(checked))));
 }
 
-void flushNothing(png_structp) {}
+// Starts a chunk of `kind` (its length written by closeChunk); returns where it starts.
+std::size_t openChunk(std::string& png, std::string_view kind) {
+  const std::size_t start = png.size();
+  png.append(4, '\0');
+  png += kind;
+  return start;
+}
 
-// The rows of `image` as a PNG into `output`. Zlib's fastest level without a filter is about
-// as fast as any setting measured on the program's screens (run-length matching is no faster,
-// larger levels and filters are slower) and compresses a screen some twenty times.
-bool encodeRows(const PaletteImage& image, const std::array<png_color, 16>& colours,
-                PngOutput* output) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, output, failEncoding, ignoreWarning);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-    png_destroy_write_struct(&png, &info);
-    return false;
+void appendHeaderAndPalette(std::string& png, const PaletteImage& image) {
+  png.assign("\x89PNG\r\n\x1A\n");
+  const std::size_t header = openChunk(png, "IHDR");
+  appendNumber(png, static_cast<std::uint32_t>(image.width));
+  appendNumber(png, static_cast<std::uint32_t>(image.height));
+  png += {4, 3, 0, 0, 0};  // 4 bits, palette; deflate, no filter of its own, not interlaced
+  closeChunk(png, header);
+  const std::size_t palette = openChunk(png, "PLTE");
+  for (const Rgb colour : vgaPalette) {
+    png += {static_cast<char>(colour.r), static_cast<char>(colour.g), static_cast<char>(colour.b)};
   }
-  png_set_write_fn(png, output, appendBytes, flushNothing);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, Z_BEST_SPEED);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
-  png_write_info(png, info);
-  const std::uint8_t* row = image.packed.data();
-  for (int y = 0; y < image.height; ++y, row += image.rowBytes) png_write_row(png, row);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  closeChunk(png, palette);
 }
 
 }  // namespace
 
-bool encodePalettePng(const PaletteImage& image, std::string& png, std::string& error) {
+struct PalettePngEncoder::Deflater {
+  z_stream stream{};
+  ~Deflater() { deflateEnd(&stream); }
+};
+
+PalettePngEncoder::PalettePngEncoder() = default;
+PalettePngEncoder::~PalettePngEncoder() = default;
+
+bool PalettePngEncoder::encode(const PaletteImage& image, std::string& png, std::string& error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rowBytes != (static_cast<std::size_t>(image.width) + 1) / 2 ||
       image.packed.size() != image.rowBytes * static_cast<std::size_t>(image.height)) {
     error = "the image has no pixels or the wrong number of them";
     return false;
   }
-  std::array<png_color, 16> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = png_color{vgaPalette[i].r, vgaPalette[i].g, vgaPalette[i].b};
+  // Zlib's fastest level without a filter is as fast as any setting measured on the program's
+  // screens (run-length matching is no faster, higher levels and filters are slower) and still
+  // compresses a screen some twenty times.
+  if (!deflater_) {
+    auto made = std::make_unique<Deflater>();
+    if (deflateInit2(&made->stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+      error = "zlib cannot start: out of memory";
+      return false;
+    }
+    deflater_ = std::move(made);
   }
-  png.clear();
-  png.reserve(image.packed.size() / 8);  // a screen compresses far better than this
-  PngOutput output{&png, "libpng failed"};
-  if (!encodeRows(image, colours, &output)) {
-    error = output.failure;
+  const std::size_t stride = image.rowBytes + 1;
+  rows_.resize(stride * static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    std::uint8_t* row = &rows_[stride * static_cast<std::size_t>(y)];
+    row[0] = 0;  // filter: none
+    std::memcpy(row + 1, &image.packed[image.rowBytes * static_cast<std::size_t>(y)],
+                image.rowBytes);
+  }
+
+  appendHeaderAndPalette(png, image);
+  z_stream& stream = deflater_->stream;
+  deflateReset(&stream);
+  const std::size_t data = openChunk(png, "IDAT");
+  const std::size_t bodyStart = png.size();
+  png.resize(bodyStart + deflateBound(&stream, static_cast<uLong>(rows_.size())));
+  stream.next_in = rows_.data();
+  stream.avail_in = static_cast<uInt>(rows_.size());
+  stream.next_out = reinterpret_cast<Bytef*>(png.data() + bodyStart);
+  stream.avail_out = static_cast<uInt>(png.size() - bodyStart);
+  // The bound leaves room for the whole stream: one call ends it.
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+    error = "zlib failed";
     return false;
   }
+  png.resize(bodyStart + stream.total_out);
+  closeChunk(png, data);
+  closeChunk(png, openChunk(png, "IEND"));
   return true;
 }

@@ -60,7 +60,7 @@ bool SnapshotWriter::write(const Screen& screen, std::string& error) {
     return false;
   }
   const std::filesystem::path path = directory_ / numberedName(number, "png");
-  if (!encodePalettePng(renderScreenIndices(screen, false), png_, error)) {
+  if (!encoder_.encode(renderScreenIndices(screen, false), png_, error)) {
     error = "cannot write " + path.string() + ": " + error;
     return false;
   }

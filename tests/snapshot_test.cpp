@@ -197,9 +197,12 @@ TEST(Snapshot, PngAndRgbImageHoldEveryPixelOfTheScreenAsShown) {
 TEST(PalettePng, AnOddWidthKeepsItsLastPixel) {
   // 3 × 2 pixels: colours 1 2 3 / 15 0 9, the last of each row alone in the high half of a byte.
   const PaletteImage image{3, 2, 2, {0x12, 0x30, 0xF0, 0x90}};
+  PalettePngEncoder encoder;
   std::string png;
   std::string error;
-  ASSERT_TRUE(encodePalettePng(image, png, error)) << error;
+  // After a whole screen, as a snapshot's encoder goes from one picture to the next.
+  ASSERT_TRUE(encoder.encode(renderScreenIndices(textScreen(), false), png, error)) << error;
+  ASSERT_TRUE(encoder.encode(image, png, error)) << error;
   const fs::path path = freshTestDirectory() / "odd.png";
   std::ofstream(path, std::ios::binary) << png;
   const RgbImage back = readPng(path);
@@ -212,11 +215,12 @@ TEST(PalettePng, AnOddWidthKeepsItsLastPixel) {
 }
 
 TEST(PalettePng, AnImageOfTheWrongSizeIsRefused) {
+  PalettePngEncoder encoder;
   std::string png;
   std::string error;
-  EXPECT_FALSE(encodePalettePng(PaletteImage{4, 2, 2, {0x12, 0x34, 0x56}}, png, error));
+  EXPECT_FALSE(encoder.encode(PaletteImage{4, 2, 2, {0x12, 0x34, 0x56}}, png, error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(encodePalettePng(PaletteImage{}, png, error));
+  EXPECT_FALSE(encoder.encode(PaletteImage{}, png, error));
 }
 
 TEST(Snapshot, UnwritableDirectoryIsAFailureWithItsReason) {

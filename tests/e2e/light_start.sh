@@ -23,7 +23,7 @@ mkfifo "$work/keys"
 (cd "$work" && exec "$binary" --keys "$work/keys") > /dev/null 2>&1 &
 headless=$!
 exec 3> "$work/keys"
-wait_mapped "$headless" 'libpng' || fail "the headless run did not start"
+wait_mapped "$headless" 'libz\.so' || fail "the headless run did not start"
 loaded=$(maps_of "$headless" | grep -E "$display_libraries")
 [ -z "$loaded" ] || fail "a headless run maps display libraries: $loaded"
 exec 3>&-

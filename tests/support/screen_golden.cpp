@@ -152,9 +152,10 @@ void expectGolden(const std::string& actual, const Screen& screen,
   writeFile(kept, actual);
   std::filesystem::path image = kept;
   image.replace_extension(".png");
+  PalettePngEncoder encoder;
   std::string png;
   std::string error;
-  if (encodePalettePng(renderScreenIndices(screen, true), png, error)) writeFile(image, png);
+  if (encoder.encode(renderScreenIndices(screen, true), png, error)) writeFile(image, png);
   ADD_FAILURE() << "the screen differs from its golden " << path << "\n"
                 << (present ? lineDifferences(expected, actual) : "(no golden file yet)\n")
                 << "actual screen: " << kept << " and " << image
