@@ -1,5 +1,5 @@
 # The displays, listed by file: the headless one always; the window with SDL2 and X11 and the
-# terminal with ncursesw, chafa and zlib when the machine has them, else a stand-in that says it
+# terminal with ncursesw and chafa when the machine has them, else a stand-in that says it
 # is missing. The web page has its own display alone. The browser's keys are read the same in
 # both builds, so that the native tests check them.
 #
@@ -47,12 +47,11 @@ endif()
 
 pkg_check_modules(NCURSESW IMPORTED_TARGET ncursesw)
 pkg_check_modules(CHAFA IMPORTED_TARGET chafa)
-pkg_check_modules(ZLIB IMPORTED_TARGET zlib)
-if(NCURSESW_FOUND AND CHAFA_FOUND AND ZLIB_FOUND)
+if(NCURSESW_FOUND AND CHAFA_FOUND)
   set(ROTEVAL_TERMINAL_BUILT ON)
   set(terminal_sources displays/display_terminal.cpp displays/display_terminal_guard.cpp
                        displays/display_terminal_image.cpp displays/pixel_picture.cpp)
-  set(terminal_libraries PkgConfig::NCURSESW PkgConfig::CHAFA PkgConfig::ZLIB)
+  set(terminal_libraries PkgConfig::NCURSESW PkgConfig::CHAFA)
   list(APPEND display_sources ${terminal_sources})
   list(APPEND display_headers displays/display_terminal_guard.h displays/display_terminal_image.h
                               displays/pixel_picture.h)
@@ -63,7 +62,7 @@ else()
   set(ROTEVAL_TERMINAL_BUILT OFF)
   list(APPEND display_sources displays/display_terminal_absent.cpp)
   list(APPEND program_display_sources displays/display_terminal_absent.cpp)
-  message(STATUS "roteval: not building the terminal display (needs ncursesw, chafa and zlib)")
+  message(STATUS "roteval: not building the terminal display (needs ncursesw and chafa)")
 endif()
 
 roteval_layer(displays

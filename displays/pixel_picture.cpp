@@ -2,14 +2,15 @@
 // exactly the screen's colours, which a general image library would dither or blend.
 #include "displays/pixel_picture.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/palette.h"
+#include "platform/png_file.h"
+#include "platform/screen_image.h"
 
 namespace {
 
@@ -75,15 +76,17 @@ constexpr std::array<char, 64> base64Digits{
     'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 'q', 'r', 's', 't', 'u', 'v',
     'w', 'x', 'y', 'z', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '+', '/'};
 
-std::string base64(const std::vector<std::uint8_t>& bytes) {
+std::string base64(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
   std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  out.reserve((size + 2) / 3 * 4);
   std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
+  for (; i + 3 <= size; i += 3) {
     const unsigned group = bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2];
     for (const int shift : {18, 12, 6, 0}) out += base64Digits[(group >> shift) & 0x3F];
   }
-  if (const std::size_t rest = bytes.size() - i; rest > 0) {
+  if (const std::size_t rest = size - i; rest > 0) {
     const unsigned group = bytes[i] << 16 | (rest == 2 ? bytes[i + 1] << 8 : 0);
     out += base64Digits[(group >> 18) & 0x3F];
     out += base64Digits[(group >> 12) & 0x3F];
@@ -93,50 +96,25 @@ std::string base64(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-void appendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (const int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void appendPngChunk(std::vector<std::uint8_t>& png, const char* type,
-                    const std::vector<std::uint8_t>& body) {
-  appendBigEndian(png, static_cast<std::uint32_t>(body.size()));
-  const std::size_t typeStart = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), body.begin(), body.end());
-  const uLong crc = crc32(0, png.data() + typeStart, static_cast<uInt>(png.size() - typeStart));
-  appendBigEndian(png, static_cast<std::uint32_t>(crc));
-}
-
-// The framebuffer at `size` as a PNG of 4-bit palette indices, compressed fast: the picture
-// repeats itself so much that the quickest level is nearly as small as the best.
-std::vector<std::uint8_t> palettePng(const Screen& screen, PictureSize size) {
+// The framebuffer at `size` as a PNG of its 16 colours, by the snapshots' own encoder; empty
+// when it cannot be made (no memory), so that no picture is sent rather than a broken one.
+std::string palettePng(const Screen& screen, PictureSize size) {
   const std::vector<int> columns = sourceColumns(size.width);
-  const std::size_t rowBytes = 1 + (static_cast<std::size_t>(size.width) + 1) / 2;
-  std::vector<std::uint8_t> rows(rowBytes * size.height, 0);  // each row: filter 0, pixels
+  const std::size_t rowBytes = (static_cast<std::size_t>(size.width) + 1) / 2;
+  PaletteImage image{size.width, size.height, rowBytes,
+                     std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(size.height))};
   for (int y = 0; y < size.height; ++y) {
     const std::uint8_t* source = &screen.pixels[framebufferRowOf(y, size.height) * graphicsWidth];
-    std::uint8_t* row = &rows[rowBytes * y + 1];
+    std::uint8_t* row = &image.packed[rowBytes * static_cast<std::size_t>(y)];
     for (int x = 0; x < size.width; ++x) {
       const auto index = static_cast<std::uint8_t>(source[columns[x]] & 0x0F);
       row[x / 2] |= x % 2 == 0 ? static_cast<std::uint8_t>(index << 4) : index;
     }
   }
-  uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-  std::vector<std::uint8_t> packed(packedSize);
-  compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_SPEED);
-  packed.resize(packedSize);
-
-  std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<std::uint8_t> header;
-  appendBigEndian(header, static_cast<std::uint32_t>(size.width));
-  appendBigEndian(header, static_cast<std::uint32_t>(size.height));
-  header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, palette, deflate, no interlace
-  std::vector<std::uint8_t> palette;
-  for (const Rgb colour : vgaPalette) palette.insert(palette.end(), {colour.r, colour.g, colour.b});
-  appendPngChunk(png, "IHDR", header);
-  appendPngChunk(png, "PLTE", palette);
-  appendPngChunk(png, "IDAT", packed);
-  appendPngChunk(png, "IEND", {});
+  PalettePngEncoder encoder;
+  std::string png;
+  std::string error;
+  if (!encoder.encode(image, png, error)) return {};
   return png;
 }
 

@@ -1,109 +1,106 @@
-// Writes images as PNG files: RGB through libpng's simplified interface, which keeps libpng's
-// error jumps inside libpng; palette pictures through its full interface, for the speed
-// settings only that one offers, with the jumps kept inside one function without objects.
+// Encodes pictures in the screen's 16 colours as PNG files: the few chunks written here, the
+// rows compressed by zlib in one call.
 #include "platform/png_file.h"
 
-#include <png.h>
 #include <zlib.h>
 
-#include <cerrno>
-#include <csetjmp>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <vector>
+#include <string_view>
 
 #include "platform/palette.h"
 
 namespace {
 
-// libpng's failures come back here, by a jump to the setjmp of writePaletteRows.
-[[noreturn]] void failWriting(png_structp png, png_const_charp message) {
-  *static_cast<const char**>(png_get_error_ptr(png)) = message;
-  png_longjmp(png, 1);
+void appendNumber(std::string& png, std::uint32_t number) {
+  for (const int shift : {24, 16, 8, 0}) png += static_cast<char>((number >> shift) & 0xFF);
 }
 
-void ignoreWarning(png_structp, png_const_charp) {}
+// Closes the chunk whose length field starts at `start`: its length, then the check of its kind
+// and body.
+void closeChunk(std::string& png, std::size_t start) {
+  const std::size_t checked = png.size() - start - 4;  // the kind and the body
+  const auto body = static_cast<std::uint32_t>(checked - 4);
+  for (int i = 0; i < 4; ++i) png[start + i] = static_cast<char>((body >> (24 - 8 * i)) & 0xFF);
+  const auto* bytes = reinterpret_cast<const Bytef*>(png.data() + start + 4);
+  appendNumber(png, static_cast<std::uint32_t>(crc32(0, bytes, static_cast<uInt>(checked))));
+}
 
-// The rows of a palette image as an 8-bit RGB PNG to `file`: no filter and zlib's fastest
-// level, about five times faster than libpng's defaults on a screen, for files under twice the
-// size. libpng reports failures by a jump to the setjmp here, so this function owns nothing a
-// jump would leave behind. The message of a failure goes to `message`.
-bool writePaletteRows(std::FILE* file, const PaletteImage& image, std::uint8_t* rgbRow,
-                      const char** message) {
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, message, failWriting, ignoreWarning);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-    png_destroy_write_struct(&png, &info);
-    return false;
+// Starts a chunk of `kind` (its length written by closeChunk); returns where it starts.
+std::size_t openChunk(std::string& png, std::string_view kind) {
+  const std::size_t start = png.size();
+  png.append(4, '\0');
+  png += kind;
+  return start;
+}
+
+void appendHeaderAndPalette(std::string& png, const PaletteImage& image) {
+  png.assign("\x89PNG\r\n\x1A\n");
+  const std::size_t header = openChunk(png, "IHDR");
+  appendNumber(png, static_cast<std::uint32_t>(image.width));
+  appendNumber(png, static_cast<std::uint32_t>(image.height));
+  png += {4, 3, 0, 0, 0};  // 4 bits, palette; deflate, no filter of its own, not interlaced
+  closeChunk(png, header);
+  const std::size_t palette = openChunk(png, "PLTE");
+  for (const Rgb colour : vgaPalette) {
+    png += {static_cast<char>(colour.r), static_cast<char>(colour.g), static_cast<char>(colour.b)};
   }
-  png_init_io(png, file);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, Z_BEST_SPEED);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  const std::uint8_t* row = image.indices.data();
-  for (int y = 0; y < image.height; ++y, row += image.width) {
-    std::uint8_t* out = rgbRow;
-    for (int x = 0; x < image.width; ++x) {
-      const Rgb& colour = vgaPalette[row[x] & 0x0F];
-      *out++ = colour.r;
-      *out++ = colour.g;
-      *out++ = colour.b;
-    }
-    png_write_row(png, rgbRow);
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  closeChunk(png, palette);
 }
 
 }  // namespace
 
-bool writePalettePngFile(const std::filesystem::path& path, const PaletteImage& image,
-                         std::string& error) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.indices.size() != static_cast<std::size_t>(image.width) * image.height) {
-    error = "the image has no pixels or the wrong number of them";
-    return false;
-  }
-  std::vector<std::uint8_t> rgbRow(static_cast<std::size_t>(image.width) * 3);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  const char* message = "libpng failed";
-  const bool written = writePaletteRows(file, image, rgbRow.data(), &message);
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    error = written ? std::strerror(errno) : message;
-    std::filesystem::remove(path);  // no partial file is left behind
-    return false;
-  }
-  return true;
-}
+struct PalettePngEncoder::Deflater {
+  z_stream stream{};
+  ~Deflater() { deflateEnd(&stream); }
+};
 
-bool writePngFile(const std::filesystem::path& path, const RgbImage& image, std::string& error) {
+PalettePngEncoder::PalettePngEncoder() = default;
+PalettePngEncoder::~PalettePngEncoder() = default;
+
+bool PalettePngEncoder::encode(const PaletteImage& image, std::string& png, std::string& error) {
   if (image.width <= 0 || image.height <= 0 ||
-      image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
+      image.rowBytes != (static_cast<std::size_t>(image.width) + 1) / 2 ||
+      image.packed.size() != image.rowBytes * static_cast<std::size_t>(image.height)) {
     error = "the image has no pixels or the wrong number of them";
     return false;
   }
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
-  // libpng removes the file itself when writing fails after creating it.
-  const int written =
-      png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), image.width * 3, nullptr);
-  if (written == 0) error = png.message;
-  png_image_free(&png);
-  return written != 0;
+  // Zlib's fastest level without a filter is as fast as any setting measured on the program's
+  // screens (run-length matching is no faster, higher levels and filters are slower) and still
+  // compresses a screen some twenty times.
+  if (!deflater_) {
+    auto made = std::make_unique<Deflater>();
+    if (deflateInit2(&made->stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+      error = "zlib cannot start: out of memory";
+      return false;
+    }
+    deflater_ = std::move(made);
+  }
+  const std::size_t stride = image.rowBytes + 1;
+  rows_.resize(stride * static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    std::uint8_t* row = &rows_[stride * static_cast<std::size_t>(y)];
+    row[0] = 0;  // filter: none
+    std::memcpy(row + 1, &image.packed[image.rowBytes * static_cast<std::size_t>(y)],
+                image.rowBytes);
+  }
+
+  appendHeaderAndPalette(png, image);
+  z_stream& stream = deflater_->stream;
+  deflateReset(&stream);
+  const std::size_t data = openChunk(png, "IDAT");
+  const std::size_t bodyStart = png.size();
+  png.resize(bodyStart + deflateBound(&stream, static_cast<uLong>(rows_.size())));
+  stream.next_in = rows_.data();
+  stream.avail_in = static_cast<uInt>(rows_.size());
+  stream.next_out = reinterpret_cast<Bytef*>(png.data() + bodyStart);
+  stream.avail_out = static_cast<uInt>(png.size() - bodyStart);
+  // The bound leaves room for the whole stream: one call ends it.
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+    error = "zlib failed";
+    return false;
+  }
+  png.resize(bodyStart + stream.total_out);
+  closeChunk(png, data);
+  closeChunk(png, openChunk(png, "IEND"));
+  return true;
 }

@@ -1,8 +1,8 @@
-// Draws the emulated PC's screen into an RGB image, as the monitor showed it.
+// Draws the emulated PC's screen into an image, as the monitor showed it: straight into pixels
+// of four bits, two to a byte, which a snapshot's PNG stores as they are.
 #include "platform/screen_image.h"
 
 #include <bit>
-#include <cstddef>
 #include <cstring>
 
 #include "platform/bitmap_font.h"
@@ -12,6 +12,7 @@ namespace {
 
 constexpr int cellWidth = 8;
 constexpr int cellHeight = 16;
+constexpr std::size_t cellBytes = cellWidth / 2;  // a cell's row of pixels, packed
 // The cursor underline covers these glyph rows.
 constexpr int cursorFirstRow = 14;
 constexpr int cursorLastRow = 15;
@@ -21,41 +22,50 @@ bool cursorCovers(const Screen& screen, int column, int row, int glyphRow) {
          glyphRow <= cursorLastRow;
 }
 
-// Each glyph row's 8 bits as 8 bytes of 0xFF (lit) or 0, in the order of the pixels in memory.
+// Each glyph row's 8 bits as 8 pixels of four bits, 0xF (lit) or 0, in the order of the packed
+// pixels in memory: the left pixel of each byte in its high half.
 struct GlyphRowMasks {
-  std::uint64_t masks[256];
+  std::uint32_t masks[256];
   constexpr GlyphRowMasks() : masks() {
     for (int bits = 0; bits < 256; ++bits) {
-      for (int bit = 0; bit < cellWidth; ++bit) {
-        const int byte = std::endian::native == std::endian::little ? bit : cellWidth - 1 - bit;
-        if ((bits & (0x80 >> bit)) != 0) masks[bits] |= std::uint64_t{0xFF} << (8 * byte);
+      for (int pixel = 0; pixel < cellWidth; ++pixel) {
+        if ((bits & (0x80 >> pixel)) == 0) continue;
+        const int byte = pixel / 2;
+        const int shift = 8 * (std::endian::native == std::endian::little ? byte : 3 - byte) +
+                          (pixel % 2 == 0 ? 4 : 0);
+        masks[bits] |= std::uint32_t{0xF} << shift;
       }
     }
   }
 };
 constexpr GlyphRowMasks glyphRowMasks;
 
+PaletteImage emptyImage(int width, int height) {
+  const std::size_t rowBytes = (static_cast<std::size_t>(width) + 1) / 2;
+  return PaletteImage{width, height, rowBytes,
+                      std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(height))};
+}
+
 // A cell's 8 pixels of a glyph row at once: the foreground where the row is lit.
 void drawCell(PaletteImage& image, const Screen& screen, int column, int row, bool showCursor) {
-  constexpr std::uint64_t everyByte = 0x0101'0101'0101'0101;
+  constexpr std::uint32_t everyNibble = 0x1111'1111;
   const TextCell& cell = screen.cell(column, row);
-  const std::uint64_t foreground = (cell.attribute & 0x0Fu) * everyByte;
-  const std::uint64_t background = (cell.attribute >> 4u) * everyByte;
-  const int left = (column - 1) * cellWidth;
-  const int top = (row - 1) * cellHeight;
-  for (int glyphRow = 0; glyphRow < cellHeight; ++glyphRow) {
+  const std::uint32_t foreground = (cell.attribute & 0x0Fu) * everyNibble;
+  const std::uint32_t background = (cell.attribute >> 4u) * everyNibble;
+  std::uint8_t* out =
+      &image.packed[static_cast<std::size_t>(row - 1) * cellHeight * image.rowBytes +
+                    static_cast<std::size_t>(column - 1) * cellBytes];
+  for (int glyphRow = 0; glyphRow < cellHeight; ++glyphRow, out += image.rowBytes) {
     const bool underline = showCursor && cursorCovers(screen, column, row, glyphRow);
     const std::uint8_t bits = underline ? 0xFF : cp437Font8x16[cell.code][glyphRow];
-    const std::uint64_t lit = glyphRowMasks.masks[bits];
-    const std::uint64_t pixels = (foreground & lit) | (background & ~lit);
-    std::memcpy(&image.indices[static_cast<std::size_t>(top + glyphRow) * image.width + left],
-                &pixels, sizeof pixels);
+    const std::uint32_t lit = glyphRowMasks.masks[bits];
+    const std::uint32_t pixels = (foreground & lit) | (background & ~lit);
+    std::memcpy(out, &pixels, sizeof pixels);
   }
 }
 
 PaletteImage renderText(const Screen& screen, bool showCursor) {
-  PaletteImage image{textImageWidth, textImageHeight,
-                     std::vector<std::uint8_t>(std::size_t{textImageWidth} * textImageHeight)};
+  PaletteImage image = emptyImage(textImageWidth, textImageHeight);
   for (int row = 1; row <= textRows; ++row) {
     for (int column = 1; column <= textColumns; ++column) {
       drawCell(image, screen, column, row, showCursor);
@@ -64,10 +74,31 @@ PaletteImage renderText(const Screen& screen, bool showCursor) {
   return image;
 }
 
+// `count` indices (a multiple of 8) as `count` / 2 bytes. The device keeps the low four bits of
+// an index, as the screen shows them. On a little-endian machine, eight at a time in a 64-bit
+// word: each pair of bytes becomes one, then the four results close up.
+void packIndices(const std::uint8_t* indices, std::uint8_t* out, int count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (int x = 0; x < count; x += 8, indices += 8, out += 4) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, indices, sizeof word);
+      word &= 0x0F0F'0F0F'0F0F'0F0F;
+      word = ((word << 4) | (word >> 8)) & 0x00FF'00FF'00FF'00FF;
+      word = (word | (word >> 8)) & 0x0000'FFFF'0000'FFFF;
+      const auto packed = static_cast<std::uint32_t>(word | (word >> 16));
+      std::memcpy(out, &packed, sizeof packed);
+    }
+  } else {
+    for (int x = 0; x < count; x += 2) {
+      *out++ = static_cast<std::uint8_t>((indices[x] & 0x0F) << 4 | (indices[x + 1] & 0x0F));
+    }
+  }
+}
+
 PaletteImage renderGraphics(const Screen& screen) {
-  PaletteImage image{graphicsWidth, graphicsHeight,
-                     std::vector<std::uint8_t>(screen.pixels.begin(), screen.pixels.end())};
-  for (std::uint8_t& index : image.indices) index &= 0x0F;
+  static_assert(graphicsWidth % 8 == 0);
+  PaletteImage image = emptyImage(graphicsWidth, graphicsHeight);
+  packIndices(screen.pixels.data(), image.packed.data(), graphicsWidth * graphicsHeight);
   return image;
 }
 
@@ -80,13 +111,23 @@ PaletteImage renderScreenIndices(const Screen& screen, bool showCursor) {
 RgbImage renderScreen(const Screen& screen, bool showCursor) {
   const PaletteImage indexed = renderScreenIndices(screen, showCursor);
   RgbImage image{indexed.width, indexed.height,
-                 std::vector<std::uint8_t>(indexed.indices.size() * 3)};
+                 std::vector<std::uint8_t>(static_cast<std::size_t>(indexed.width) *
+                                           static_cast<std::size_t>(indexed.height) * 3)};
   std::uint8_t* out = image.rgb.data();
-  for (const std::uint8_t index : indexed.indices) {
+  const auto put = [&out](unsigned index) {
     const Rgb& colour = vgaPalette[index];
     *out++ = colour.r;
     *out++ = colour.g;
     *out++ = colour.b;
+  };
+  const int pairs = indexed.width / 2;
+  for (int y = 0; y < indexed.height; ++y) {
+    const std::uint8_t* row = &indexed.packed[static_cast<std::size_t>(y) * indexed.rowBytes];
+    for (int i = 0; i < pairs; ++i) {
+      put(row[i] >> 4u);
+      put(row[i] & 0x0Fu);
+    }
+    if (indexed.width % 2 != 0) put(row[pairs] >> 4u);
   }
   return image;
 }

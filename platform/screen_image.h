@@ -1,6 +1,8 @@
-// Draws the emulated PC's screen into an RGB image, as the monitor showed it.
+// Draws the emulated PC's screen into an image, as the monitor showed it: in its 16 colours for
+// PNG files, in RGB for the displays.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,16 +18,18 @@ struct RgbImage {
   std::vector<std::uint8_t> rgb;
 };
 
-// Row-major pixels as indices into the VGA palette (0..15).
+// Row-major pixels as indices into the VGA palette (0..15), two to a byte with the left one in
+// the high four bits, each row starting on a byte of its own: the rows of a PNG of bit depth 4.
 struct PaletteImage {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> indices;
+  std::size_t rowBytes = 0;  // (width + 1) / 2
+  std::vector<std::uint8_t> packed;
 };
 
 // A text screen becomes 640×400 (the 8×16 font in each cell's colours; attribute bit 7 is the
 // bright background, there is no blinking), a graphics screen 640×480 from its palette indices.
 // With `showCursor`, the text cursor is an underline on the two bottom rows of its cell.
-RgbImage renderScreen(const Screen& screen, bool showCursor);
-// The same picture as palette indices, which a snapshot stores as they are.
 PaletteImage renderScreenIndices(const Screen& screen, bool showCursor);
+// The same picture in the palette's colours.
+RgbImage renderScreen(const Screen& screen, bool showCursor);

@@ -59,10 +59,10 @@ bool SnapshotWriter::write(const Screen& screen, std::string& error) {
       !replaceFile(directory_ / numberedName(number, "txt"), screenText(screen), error)) {
     return false;
   }
-  const std::filesystem::path png = directory_ / numberedName(number, "png");
-  if (!writePalettePngFile(png, renderScreenIndices(screen, false), error)) {
-    error = "cannot write " + png.string() + ": " + error;
+  const std::filesystem::path path = directory_ / numberedName(number, "png");
+  if (!encoder_.encode(renderScreenIndices(screen, false), png_, error)) {
+    error = "cannot write " + path.string() + ": " + error;
     return false;
   }
-  return true;
+  return replaceFile(path, png_, error);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/png_file.h"
 #include "platform/screen.h"
 
 // A text screen as 25 lines of 80 characters in UTF-8, each ended by LF, trailing blanks kept.
@@ -30,4 +31,6 @@ class SnapshotWriter {
  private:
   std::filesystem::path directory_;
   int count_ = 0;
+  PalettePngEncoder encoder_;
+  std::string png_;  // the bytes of the last PNG, their room kept for the next
 };

@@ -1,4 +1,4 @@
-// Snapshots: the text file's rows, the PNG's size and colours, and the numbering.
+// Snapshots: the text file's rows, the PNG's size, kind and colours, and the numbering.
 #include "platform/snapshot.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bitmap_font.h"
 #include "platform/palette.h"
+#include "platform/png_file.h"
 #include "platform/screen_image.h"
 #include "tests/support/program_run.h"
 
@@ -38,6 +40,25 @@ RgbImage readPng(const fs::path& path) {
   }
   png_image_free(&png);
   return back;
+}
+
+// The big-endian number of four bytes at `at`.
+std::uint32_t numberAt(const std::string& bytes, std::size_t at) {
+  std::uint32_t number = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    number = number << 8 | static_cast<unsigned char>(bytes[at + i]);
+  }
+  return number;
+}
+
+// The body of the first chunk of `kind` in the PNG `bytes`; empty when there is none.
+std::string chunkOf(const std::string& bytes, const std::string& kind) {
+  for (std::size_t at = 8; at + 8 <= bytes.size();) {
+    const std::uint32_t length = numberAt(bytes, at);
+    if (bytes.compare(at + 4, 4, kind) == 0) return bytes.substr(at + 8, length);
+    at += 12 + std::size_t{length};
+  }
+  return {};
 }
 
 void putText(Screen& shown, int column, int row, const std::string& cp437, std::uint8_t attribute) {
@@ -92,6 +113,7 @@ TEST(Snapshot, GraphicsScreenGivesOnlyAPngAndNumbersGoOn) {
   Screen drawing;
   drawing.mode = ScreenMode::graphics;
   drawing.pixel(10, 20) = 4;
+  drawing.pixel(12, 20) = 0x1C;  // the screen shows the low four bits
   ASSERT_TRUE(writer.write(drawing, error)) << error;
 
   EXPECT_FALSE(fs::exists(dir / "0002.txt"));
@@ -101,7 +123,104 @@ TEST(Snapshot, GraphicsScreenGivesOnlyAPngAndNumbersGoOn) {
   EXPECT_EQ(png.height, 480);
   EXPECT_EQ(pixelAt(png, 10, 20), vgaPalette[4]);
   EXPECT_EQ(pixelAt(png, 11, 20), vgaPalette[0]);
+  EXPECT_EQ(pixelAt(png, 12, 20), vgaPalette[12]);
   EXPECT_EQ(writer.count(), 2);
+}
+
+// Every colour of the palette in text and in graphics, on cells and pixels of their own.
+Screen everyColourScreen(ScreenMode mode) {
+  Screen shown = textScreen();
+  shown.mode = mode;
+  for (int i = 0; i < 256; ++i) {
+    shown.cell(1 + i % 80, 5 + i / 80) =
+        TextCell{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)};
+  }
+  for (int y = 0; y < graphicsHeight; ++y) {
+    for (int x = 0; x < graphicsWidth; ++x) {
+      shown.pixel(x, y) = static_cast<std::uint8_t>((x / 3 + y / 5 * 7) % 16);
+    }
+  }
+  return shown;
+}
+
+TEST(Snapshot, PngIsOfFourBitIndicesIntoTheVgaPalette) {
+  const fs::path dir = freshTestDirectory();
+  SnapshotWriter writer(dir);
+  std::string error;
+  ASSERT_TRUE(writer.write(everyColourScreen(ScreenMode::graphics), error)) << error;
+  const std::string png = fileBytes(dir / "0001.png");
+  const std::string header = chunkOf(png, "IHDR");
+  ASSERT_EQ(header.size(), 13U);
+  EXPECT_EQ(numberAt(header, 0), 640U);
+  EXPECT_EQ(numberAt(header, 4), 480U);
+  EXPECT_EQ(header[8], 4);  // bit depth
+  EXPECT_EQ(header[9], 3);  // colour type: palette
+  std::string palette;
+  for (const Rgb colour : vgaPalette) {
+    palette +=
+        {static_cast<char>(colour.r), static_cast<char>(colour.g), static_cast<char>(colour.b)};
+  }
+  EXPECT_EQ(chunkOf(png, "PLTE"), palette);
+  EXPECT_FALSE(fs::exists(dir / "0001.png.part"));
+}
+
+// The palette index of a pixel of the screen, straight from the font or the framebuffer.
+int indexShownAt(const Screen& shown, int x, int y) {
+  if (shown.mode == ScreenMode::graphics) return shown.pixel(x, y) & 0x0F;
+  const TextCell& cell = shown.cell(x / 8 + 1, y / 16 + 1);
+  const bool lit = (cp437Font8x16[cell.code][y % 16] & (0x80 >> (x % 8))) != 0;
+  return lit ? cell.attribute & 0x0F : cell.attribute >> 4;
+}
+
+TEST(Snapshot, PngAndRgbImageHoldEveryPixelOfTheScreenAsShown) {
+  for (const ScreenMode mode : {ScreenMode::text, ScreenMode::graphics}) {
+    SCOPED_TRACE(mode == ScreenMode::text ? "text" : "graphics");
+    const Screen shown = everyColourScreen(mode);
+    const fs::path dir = freshTestDirectory();
+    SnapshotWriter writer(dir);
+    std::string error;
+    ASSERT_TRUE(writer.write(shown, error)) << error;
+    const RgbImage png = readPng(dir / "0001.png");
+    ASSERT_EQ(png.width, 640);
+    ASSERT_EQ(png.height, mode == ScreenMode::text ? 400 : 480);
+    int differing = 0;
+    for (int y = 0; y < png.height; ++y) {
+      for (int x = 0; x < png.width; ++x) {
+        differing += pixelAt(png, x, y) != vgaPalette[indexShownAt(shown, x, y)] ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(renderScreen(shown, false).rgb == png.rgb);
+  }
+}
+
+TEST(PalettePng, AnOddWidthKeepsItsLastPixel) {
+  // 3 × 2 pixels: colours 1 2 3 / 15 0 9, the last of each row alone in the high half of a byte.
+  const PaletteImage image{3, 2, 2, {0x12, 0x30, 0xF0, 0x90}};
+  PalettePngEncoder encoder;
+  std::string png;
+  std::string error;
+  // After a whole screen, as a snapshot's encoder goes from one picture to the next.
+  ASSERT_TRUE(encoder.encode(renderScreenIndices(textScreen(), false), png, error)) << error;
+  ASSERT_TRUE(encoder.encode(image, png, error)) << error;
+  const fs::path path = freshTestDirectory() / "odd.png";
+  std::ofstream(path, std::ios::binary) << png;
+  const RgbImage back = readPng(path);
+  ASSERT_EQ(back.width, 3);
+  ASSERT_EQ(back.height, 2);
+  const int expected[2][3] = {{1, 2, 3}, {15, 0, 9}};
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(pixelAt(back, x, y), vgaPalette[expected[y][x]]);
+  }
+}
+
+TEST(PalettePng, AnImageOfTheWrongSizeIsRefused) {
+  PalettePngEncoder encoder;
+  std::string png;
+  std::string error;
+  EXPECT_FALSE(encoder.encode(PaletteImage{4, 2, 2, {0x12, 0x34, 0x56}}, png, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(encoder.encode(PaletteImage{}, png, error));
 }
 
 TEST(Snapshot, UnwritableDirectoryIsAFailureWithItsReason) {

@@ -25,7 +25,7 @@ mkfifo "$work/keys"
 (cd "$work" && exec "$binary" --keys "$work/keys" --export "$work/lesson") > /dev/null 2>&1 &
 headless=$!
 exec 3> "$work/keys"
-wait_mapped "$headless" 'libpng' || fail "the headless run did not start"
+wait_mapped "$headless" 'libz\.so' || fail "the headless run did not start"
 loaded=$(maps_of "$headless" | grep -E "$module_libraries")
 [ -z "$loaded" ] || fail "a headless run maps its modules' libraries: $loaded"
 exec 3>&-

@@ -59,6 +59,8 @@ else, after SECONDS, prints what differs and exits 1.
 import struct, sys, time, zlib
 
 def read_png(path):
+    """Width, height and rows of red, green, blue bytes of a PNG, 8-bit RGB or a palette of
+    1 to 8 bits (the snapshots' 4), not interlaced."""
     data = open(path, "rb").read()
     at, chunks = 8, {}
     while at < len(data):
@@ -66,15 +68,18 @@ def read_png(path):
         chunks.setdefault(kind, []).append(data[at + 8:at + 8 + length])
         at += 12 + length
     width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"][0])
-    assert depth == 8 and colour == 2 and interlace == 0, "an 8-bit RGB PNG expected"
+    assert interlace == 0 and ((colour == 2 and depth == 8) or
+                               (colour == 3 and depth in (1, 2, 4, 8))), "RGB or palette PNG expected"
+    step = 3 if colour == 2 else 1  # bytes from a pixel to the one the filters look back at
+    stride = width * 3 if colour == 2 else (width * depth + 7) // 8
     raw = zlib.decompress(b"".join(chunks[b"IDAT"]))
-    stride, rows, previous = width * 3, [], bytearray(width * 3)
+    rows, previous = [], bytearray(stride)
     for y in range(height):
         kind = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride) if kind else ():
-            left = line[i - 3] if i >= 3 else 0
-            up, corner = previous[i], previous[i - 3] if i >= 3 else 0
+            left = line[i - step] if i >= step else 0
+            up, corner = previous[i], previous[i - step] if i >= step else 0
             if kind == 1: line[i] = (line[i] + left) & 255
             elif kind == 2: line[i] = (line[i] + up) & 255
             elif kind == 3: line[i] = (line[i] + (left + up) // 2) & 255
@@ -82,8 +87,13 @@ def read_png(path):
                 p = left + up - corner
                 pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
                 line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append(bytes(line))
         previous = line
+        if colour == 3:
+            palette, per_byte, mask = chunks[b"PLTE"][0], 8 // depth, (1 << depth) - 1
+            indices = [(line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & mask
+                       for x in range(width)]
+            line = b"".join(palette[3 * i:3 * i + 3] for i in indices)
+        rows.append(bytes(line))
     return width, height, rows
 
 def read_xwd_rows(path, top, count):

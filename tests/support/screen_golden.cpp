@@ -150,9 +150,12 @@ void expectGolden(const std::string& actual, const Screen& screen,
   const std::filesystem::path kept =
       std::filesystem::current_path() / "golden-actual" / path.filename();
   writeFile(kept, actual);
-  std::string error;
   std::filesystem::path image = kept;
-  writePngFile(image.replace_extension(".png"), renderScreen(screen, true), error);
+  image.replace_extension(".png");
+  PalettePngEncoder encoder;
+  std::string png;
+  std::string error;
+  if (encoder.encode(renderScreenIndices(screen, true), png, error)) writeFile(image, png);
   ADD_FAILURE() << "the screen differs from its golden " << path << "\n"
                 << (present ? lineDifferences(expected, actual) : "(no golden file yet)\n")
                 << "actual screen: " << kept << " and " << image
