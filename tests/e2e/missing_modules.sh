@@ -15,8 +15,8 @@ alone=$work/bin/roteval
 mkdir -p "$work/bin"
 cp "$binary" "$alone"
 module=$work/bin/roteval-spreadsheet.so
-# A shared object that is not one of the program's modules: the PNG library the program links.
-other_library=$(ldd "$binary" | awk '/libpng/ { print $3 }')
+# A shared object that is not one of the program's modules: the zlib the program links.
+other_library=$(ldd "$binary" | awk '/libz\.so/ { print $3 }')
 # O = (0, 20, -50), Zs = 40, Zmo = 30, N = 6, step 7; a report.
 printf ' 0\r20\r-50\r40\r30\r6\r7\rNO NN ' >"$work/keys"
 
