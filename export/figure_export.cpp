@@ -2,6 +2,7 @@
 #include "export/figure_export.h"
 
 #include <functional>
+#include <sstream>
 
 #include "export/export_file.h"
 #include "export/figure_png.h"
@@ -61,11 +62,13 @@ void exportFinishedDrawing(bool firstOfTorsor) {
   const std::string name = torsorName();
   const std::string zoom = fixedText(torsorState.zoomFactor, 1, 2);
   const std::string title = "ROTEVAL — " + name + ", zoom " + zoom;
-  const std::vector<Primitive>& primitives = drawnPrimitives();
   const std::filesystem::path& dir = figureExport.directory;
+  // The figure is written once and goes both into its file and into the page.
+  std::ostringstream svg;
+  writeFigureSvg(svg, drawnPrimitives(), title);
+  const std::string figure = svg.str();
   writeTextFile(dir / (name + "-zoom" + zoom + ".svg"), [&](std::ostream& out) {
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    writeFigureSvg(out, primitives, title);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" << figure;
   });
   const std::filesystem::path png = dir / (name + "-zoom" + zoom + ".png");
   noteFailure(png, writeFramebufferPng(png, screen()));
@@ -77,8 +80,7 @@ void exportFinishedDrawing(bool firstOfTorsor) {
     }
   }
   // The page follows the last zoom the torsor was drawn at: it is written again each time.
-  writeTextFile(dir / (name + ".html"),
-                [&](std::ostream& out) { writeLessonPage(out, primitives, title); });
+  writeTextFile(dir / (name + ".html"), [&](std::ostream& out) { writeLessonPage(out, figure); });
 }
 
 const std::vector<std::string>& figureExportFailures() { return figureExport.failures; }

@@ -109,29 +109,35 @@ class SvgWriter {
     pathSegments_ = 0;
   }
 
-  // A pixel's centre: the stroke of width 1 around it covers exactly that pixel.
-  void centre(int v) {
-    std::array<char, 16> digits{};
+  // A pixel's centre, written at `at`: the stroke of width 1 around it covers exactly that
+  // pixel. Returns the end of the text.
+  static char* centre(char* at, char* last, int v) {
     // v + 0.5 written exactly: "-0.5" for −1, "-1.5" for −2.
     const bool negative = v < 0;
     const long long whole = negative ? -static_cast<long long>(v) - 1 : v;
-    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), whole).ptr;
-    if (negative) out_ << '-';
-    out_.write(digits.data(), end - digits.data());
-    out_ << ".5";
+    if (negative) *at++ = '-';
+    at = std::to_chars(at, last, whole).ptr;
+    *at++ = '.';
+    *at++ = '5';
+    return at;
   }
 
   // One subpath from pixel (x1, y1) to pixel (x2, y2); the square caps cover both end pixels,
-  // and a subpath of length zero still leaves its one pixel.
+  // and a subpath of length zero still leaves its one pixel. Formatted in place and written at
+  // once: a long sweep's figure has thousands of them.
   void segment(int x1, int y1, int x2, int y2) {
-    out_ << 'M';
-    centre(x1);
-    out_ << ' ';
-    centre(y1);
-    out_ << 'L';
-    centre(x2);
-    out_ << ' ';
-    centre(y2);
+    std::array<char, 64> text{};  // four centres of at most 14 characters, and their separators
+    char* const last = text.data() + text.size();
+    char* at = text.data();
+    *at++ = 'M';
+    at = centre(at, last, x1);
+    *at++ = ' ';
+    at = centre(at, last, y1);
+    *at++ = 'L';
+    at = centre(at, last, x2);
+    *at++ = ' ';
+    at = centre(at, last, y2);
+    out_.write(text.data(), at - text.data());
     ++pathSegments_;
   }
 

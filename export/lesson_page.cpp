@@ -1,7 +1,9 @@
 // The handout page: plain HTML and CSS, no script and no outside file, laid out for A4.
 #include "export/lesson_page.h"
 
-#include "export/figure_svg.h"
+#include <cstdio>
+#include <string>
+
 #include "export/markup_text.h"
 #include "export/point_table.h"
 #include "export/print_colours.h"
@@ -109,11 +111,9 @@ std::string figureCaption() {
          "</span></figcaption>\n";
 }
 
-void writeFigureSection(std::ostream& out, const std::vector<Primitive>& figure,
-                        const std::string& figureTitle) {
-  out << "<section>\n<h2>La figure</h2>\n<figure>\n";
-  writeFigureSvg(out, figure, figureTitle);
-  out << figureCaption() << "</figure>\n</section>\n";
+void writeFigureSection(std::ostream& out, std::string_view figureSvg) {
+  out << "<section>\n<h2>La figure</h2>\n<figure>\n"
+      << figureSvg << figureCaption() << "</figure>\n</section>\n";
 }
 
 // Which rows the table shows, as the note under its title says.
@@ -185,8 +185,7 @@ int handoutRowStride(int pointCount) {
   return (pointCount + halfLimit - 1) / halfLimit;
 }
 
-void writeLessonPage(std::ostream& out, const std::vector<Primitive>& figure,
-                     const std::string& figureTitle) {
+void writeLessonPage(std::ostream& out, std::string_view figureSvg) {
   const std::string name = "KIMVEL" + integerText(torsorState.reportNumber);
   out << "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n<title>ROTEVAL "
          "— "
@@ -195,7 +194,7 @@ void writeLessonPage(std::ostream& out, const std::vector<Primitive>& figure,
   out << "</style>\n</head>\n<body>\n<h1>ROTEVAL — torseur " << name
       << "</h1>\n<p>Un torseur donné en O, transporté aux points I de l’axe X.</p>\n"
       << torsorSection();
-  writeFigureSection(out, figure, figureTitle);
+  writeFigureSection(out, figureSvg);
   writeResultsSection(out);
   out << invariantsSection() << "</body>\n</html>\n";
 }

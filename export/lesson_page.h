@@ -2,10 +2,7 @@
 #pragma once
 
 #include <ostream>
-#include <string>
-#include <vector>
-
-#include "platform/graphics.h"
+#include <string_view>
 
 // At most this many rows of the sweep in the handout's table; a longer sweep shows one point in
 // k (the multiples of k) and both ends, the whole table being in the spreadsheet and the CSV.
@@ -14,8 +11,8 @@ inline constexpr int handoutRowLimit = 201;
 // The step k between the points of a sweep of 2N + 1 points that the handout shows.
 int handoutRowStride(int pointCount);
 
-// Writes a self-contained French HTML page for the torsor in torsorState: `figure` are the
-// primitives of its last drawing, put inline as SVG titled `figureTitle`. On screen the figure
-// looks as on the program's screen; printed, it stands on white in the inks of printColour.
-void writeLessonPage(std::ostream& out, const std::vector<Primitive>& figure,
-                     const std::string& figureTitle);
+// Writes a self-contained French HTML page for the torsor in torsorState: `figureSvg` is the
+// <svg> element of its last drawing (writeFigureSvg's text, the same as in the figure's file),
+// put inline. On screen the figure looks as on the program's screen; printed, it stands on
+// white in the inks of printColour.
+void writeLessonPage(std::ostream& out, std::string_view figureSvg);

@@ -31,8 +31,15 @@ std::string paletteColourText(int index) {
 }
 
 std::string shortestDecimal(double v) {
+  char text[shortestTextRoom];
+  return std::string(text, writeShortestDecimal(text, sizeof text, v));
+}
+
+std::size_t writeShortestDecimal(char* out, std::size_t room, double v) {
   // An overflowing moment reads as the report writes it, not as "inf".
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
-  return shortestText(v);
+  if (std::isfinite(v)) return writeShortestText(out, room, v);
+  const std::string_view text = std::isnan(v) ? "NaN" : v < 0 ? "-Inf" : "Inf";
+  if (text.size() > room) return 0;
+  text.copy(out, text.size());
+  return text.size();
 }

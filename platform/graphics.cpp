@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -137,11 +138,23 @@ void drawLine(int x1, int y1, int x2, int y2) {
              static_cast<std::uint8_t>(device.settings.colour));
 }
 
-// Whether both points lie beyond the same side of the clipping; not-a-number never does.
-bool bothOutsideClip(double x1, double y1, double x2, double y2) {
+// How far beyond the clipping a line must lie for the device to leave it out unseen: any
+// distance when nothing is recorded, beyond the filter's sure reach when one is set, and never
+// when every primitive is recorded.
+std::optional<double> leftOutBeyond() {
+  if (!recordingPrimitives) return 0.0;
+  if (primitiveFilter != nullptr) return filterSureReach;
+  return std::nullopt;
+}
+
+// Whether both points lie beyond the same side of the clipping by more than `reach`;
+// not-a-number never does.
+bool bothOutsideClip(double x1, double y1, double x2, double y2, double reach) {
   const ClipRect& c = device.settings.shown;
-  return (x1 < c.left && x2 < c.left) || (x1 > c.right && x2 > c.right) ||
-         (y1 < c.top && y2 < c.top) || (y1 > c.bottom && y2 > c.bottom);
+  const double left = c.left - reach, right = c.right + reach;
+  const double top = c.top - reach, bottom = c.bottom + reach;
+  return (x1 < left && x2 < left) || (x1 > right && x2 > right) || (y1 < top && y2 < top) ||
+         (y1 > bottom && y2 > bottom);
 }
 
 }  // namespace
@@ -270,10 +283,10 @@ void lineFromReals(double x1, double y1, double x2, double y2) {
   const Viewport& v = device.settings.viewport;
   const double left = v.left;
   const double top = v.top;
-  if (!recordingPrimitives) {
-    // Most lines of a long sweep are nowhere near the screen.
-    if (bothOutsideClip(left + x1, top + y1, left + x2, top + y2)) return;
-  } else {
+  // Most lines of a long sweep are nowhere near the screen.
+  const std::optional<double> reach = leftOutBeyond();
+  if (reach && bothOutsideClip(left + x1, top + y1, left + x2, top + y2, *reach)) return;
+  if (recordingPrimitives) {
     const WideSegment kept =
         segmentWithin(left + x1, top + y1, left + x2, top + y2, coordinateLimit);
     record(shape(Primitive::Kind::line, device.settings.colour, static_cast<int>(kept.x1),
@@ -286,10 +299,11 @@ void lineFromReals(double x1, double y1, double x2, double y2) {
 }
 
 bool isHiddenBox(double left, double top, double right, double bottom) {
-  if (recordingPrimitives || !device.active) return false;
+  const std::optional<double> reach = leftOutBeyond();
+  if (!reach || !device.active) return false;
   const Viewport& v = device.settings.viewport;
   // The corners (left, top) and (right, bottom) are beyond one side when the whole box is.
-  return bothOutsideClip(v.left + left, v.top + top, v.left + right, v.top + bottom);
+  return bothOutsideClip(v.left + left, v.top + top, v.left + right, v.top + bottom, *reach);
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {

@@ -61,9 +61,10 @@ void line(int x1, int y1, int x2, int y2);
 // is recorded where the line crosses ±2^30, so the recorded line keeps its direction.
 // Not-a-number counts as 0.
 void lineFromReals(double x1, double y1, double x2, double y2);
-// True when nothing drawn inside the box (viewport coordinates, left ≤ right, top ≤ bottom)
+// True when no line drawn inside the box (viewport coordinates, left ≤ right, top ≤ bottom)
 // can change the screen or the list of primitives: it lies wholly outside the clipping, and
-// no primitive is being recorded. A long sweep leaves out the arrow heads that cannot show.
+// either no primitive is being recorded or a filter is set and the box lies more than
+// filterSureReach beyond the clipping. A long sweep leaves out the arrows that cannot show.
 bool isHiddenBox(double left, double top, double right, double bottom);
 void rectangle(int x1, int y1, int x2, int y2);
 void settextstyle(int font, int direction, int size);
@@ -96,5 +97,11 @@ const std::vector<Primitive>& drawnPrimitives();
 void setPrimitiveRecording(bool on);
 // Which primitives the list keeps while recording: all (no filter, the default) or those `keep`
 // accepts, e.g. only what can still show. Stays as set across resetGraphics, like recording.
+// A filter must turn down every line that lies wholly beyond one side of its clipping by more
+// than filterSureReach pixels: the device then leaves such lines out without recording them
+// or asking the filter (lineFromReals, isHiddenBox), so that the far-off arrows of a long sweep
+// cost as little recorded as not. The reach covers a filter's margin of one pixel and the less
+// than one pixel a recorded end loses when it is made whole.
 using PrimitiveFilter = bool (*)(const Primitive&);
 void setPrimitiveFilter(PrimitiveFilter keep);
+constexpr double filterSureReach = 2;

@@ -207,6 +207,25 @@ std::from_chars_result readDecimalReal(const char* first, const char* last, doub
 
 #endif
 
+std::size_t writeShortestText(char* out, std::size_t room, double v) {
+  // A whole number of fewer than six digits is those digits in either form (fixed wins the tie
+  // of 10000 with 1e+04), and an integer's digits cost a fraction of a double's search: the
+  // export's columns of positions and constant components are such numbers.
+  if (v > -1e5 && v < 1e5 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {
+    const auto written = std::to_chars(out, out + room, static_cast<int>(v));
+    return written.ec == std::errc{} ? static_cast<std::size_t>(written.ptr - out) : 0;
+  }
+#if defined(__cpp_lib_to_chars)
+  const auto written = std::to_chars(out, out + room, v);
+  return written.ec == std::errc{} ? static_cast<std::size_t>(written.ptr - out) : 0;
+#else
+  const std::string text = portable::shortestText(v);
+  if (text.size() > room) return 0;
+  std::memcpy(out, text.data(), text.size());
+  return text.size();
+#endif
+}
+
 #if defined(__cpp_lib_bit_cast)
 std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
 #else

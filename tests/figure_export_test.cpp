@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -14,8 +15,12 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "export/markup_text.h"
+#include "export/point_table.h"
 #include "export/point_workbook.h"
+#include "platform/number_text.h"
 #include "tests/support/program_run.h"
+#include "torsor/torsor_state.h"
 
 namespace {
 
@@ -120,6 +125,46 @@ TEST(FigureExport, TheTableHoldsEveryPointInFullAndTheReportsRoundedNorms) {
     // The last field of the report's row is its rounded norm.
     const std::string reportRow = report[static_cast<std::size_t>(i + 10)];
     EXPECT_EQ(row[6], trimmed(reportRow.substr(reportRow.size() - 5)));
+  }
+}
+
+// The table as each number written on its own would make it: the reference of the writer,
+// which formats the rows straight into its buffer.
+std::string tableOneNumberAtATime() {
+  std::string table =
+      "indice,x (cm),MI x (N.m),MI y (N.m),MI z (N.m),norme MI (N.m),norme MI arrondie (N.m)\r\n";
+  for (int i = -torsorState.pointCount; i <= torsorState.pointCount; ++i) {
+    const ExportPoint p = sweptPoint(i);
+    table += std::to_string(p.index);
+    for (const double v : {p.x, p.moment.x, p.moment.y, p.moment.z, p.norm})
+      table += "," + shortestDecimal(v);
+    const double r = p.roundedNorm;
+    table += "," +
+             (r >= 0 && r < 1e18 ? std::to_string(static_cast<long long>(r)) : fixedText(r, 1, 0)) +
+             "\r\n";
+  }
+  return table;
+}
+
+// Plain torsors, huge ones whose rounded norms have hundreds of digits, overflowing ones, and
+// tables longer than one write of the buffer.
+TEST(FigureExport, TheTableIsTheNumbersEachWrittenOnItsOwn) {
+  // clang-format off
+  const struct { double zs, zmo; int count, step; } cases[] = {
+      {40, 30, 2, 10}, {40, 30, 3000, 1}, {-3.5, 0.1, 700, 7}, {1e300, 30, 40, 11},
+      {1.7e308, -1.7e308, 5, 32767}, {0, 0, 1, 1}, {1e-300, 2.5e-7, 1200, 3},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Zs " << c.zs << ", Zmo " << c.zmo << ", N " << c.count);
+    torsorState.origin = {1, -2, -50};
+    torsorState.resultant = {0.5, 0, c.zs};
+    torsorState.momentO = {0, 0, c.zmo};
+    torsorState.pointCount = static_cast<std::int16_t>(c.count);
+    torsorState.step = static_cast<std::int16_t>(c.step);
+    std::ostringstream out;
+    writePointTableCsv(out);
+    EXPECT_TRUE(out.str() == tableOneNumberAtATime());
   }
 }
 

@@ -105,6 +105,46 @@ TEST(FigureView, NoLineThatPaintsAPixelIsLeftOut) {
   EXPECT_GT(leftOut, 1000);
 }
 
+// The promise setPrimitiveFilter asks of a filter: a line wholly beyond one side of its
+// clipping by more than filterSureReach, its ends made whole as the device records them, is
+// turned down. The device leaves such lines out without asking.
+TEST(FigureView, LinesBeyondTheSureReachOfTheFilterAreTurnedDown) {
+  std::mt19937 random(30);
+  std::uniform_real_distribution<double> across(-700, 1340), beyond(0, 300), corner(-50, 680);
+  const auto made = [](double v) { return static_cast<int>(v); };  // as the device records
+  for (int n = 0; n < 4000; ++n) {
+    std::optional<ClipRect> viewport;
+    ClipRect c{0, 0, 639, 479};
+    if (n % 2 == 1) {
+      const int a = made(corner(random)), b = made(corner(random));
+      const int d = made(corner(random)), e = made(corner(random));
+      c = ClipRect{std::min(a, b), std::min(d, e), std::max(a, b), std::max(d, e)};
+      viewport = c;
+    }
+    // Just beyond the reach: by a hair more than it, then by up to 300 pixels more.
+    const double reach = filterSureReach + 1e-9;
+    const double near = reach + beyond(random), far = reach + beyond(random);
+    const double a = across(random), b = across(random);
+    Primitive line{};
+    switch (n % 4) {
+      case 0:
+        line = lineFrom(made(c.left - near), made(a), made(c.left - far), made(b), viewport);
+        break;
+      case 1:
+        line = lineFrom(made(c.right + near), made(a), made(c.right + far), made(b), viewport);
+        break;
+      case 2:
+        line = lineFrom(made(a), made(c.top - near), made(b), made(c.top - far), viewport);
+        break;
+      default:
+        line = lineFrom(made(a), made(c.bottom + near), made(b), made(c.bottom + far), viewport);
+    }
+    ASSERT_FALSE(primitiveCanShow(line))
+        << line.x1 << "," << line.y1 << " to " << line.x2 << "," << line.y2 << " beside " << c.left
+        << "," << c.top << " to " << c.right << "," << c.bottom;
+  }
+}
+
 TEST(FigureView, BarsAndRectanglesOutsideTheViewAreLeftOutTextsAlwaysKept) {
   Primitive bar = lineFrom(700, 10, 650, 40, {});
   bar.kind = Primitive::Kind::bar;

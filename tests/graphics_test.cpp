@@ -359,6 +359,39 @@ TEST_F(GraphicsTest, WithoutRecordingTheScreenIsTheSameAndTheListStaysEmpty) {
   EXPECT_EQ(drawnPrimitives().size(), 4u);
 }
 
+// A filter that keeps everything and counts what it is asked: what the device asks of it.
+int filterQuestions = 0;
+bool keepAndCount(const Primitive&) {
+  ++filterQuestions;
+  return true;
+}
+
+TEST_F(GraphicsTest, WithAFilterLinesBeyondItsSureReachAreLeftOutUnasked) {
+  startVga();
+  setviewport(100, 100, 300, 250, true);
+  setPrimitiveFilter(keepAndCount);
+  filterQuestions = 0;
+  // Viewport coordinates: the clipping is 0 to 200 across, 0 to 150 down.
+  lineFromReals(-2.5, 10, -2.5, 90);     // left of it by 2.5: left out
+  lineFromReals(-2, 10, -1.5, 90);       // by 2 and 1.5 only: the filter decides
+  lineFromReals(10, 152.1, 150, 152.5);  // below by 2.1 and 2.5: left out
+  lineFromReals(10, 151, 150, 160);      // by 1 at one end: the filter decides
+  lineFromReals(203, 5, -3, 5);          // across the clipping: the filter decides
+  EXPECT_EQ(filterQuestions, 3);
+  ASSERT_EQ(drawnPrimitives().size(), 3u);
+  EXPECT_TRUE(isHiddenBox(205, 0, 400, 100));
+  EXPECT_FALSE(isHiddenBox(202, 0, 400, 100));
+  // Without a filter every line is recorded and no box is hidden.
+  setPrimitiveFilter(nullptr);
+  lineFromReals(-2.5, 10, -2.5, 90);
+  EXPECT_EQ(drawnPrimitives().size(), 4u);
+  EXPECT_FALSE(isHiddenBox(205, 0, 400, 100));
+  // Without recording any box beyond the clipping is.
+  setPrimitiveRecording(false);
+  EXPECT_TRUE(isHiddenBox(201, 0, 400, 100));
+  setPrimitiveRecording(true);
+}
+
 TEST_F(GraphicsTest, ACopyOfTheListKeepsItsTextsAfterTheNextStart) {
   startVga();
   drawOneOfEach();

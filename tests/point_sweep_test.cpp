@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "draw/graphics_start.h"
 #include "draw/projection.h"
+#include "export/figure_view.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "report/report.h"
@@ -184,9 +187,23 @@ TEST(PointSweep, WritesOneReportRowPerPointWhileEnabled) {
   EXPECT_EQ(rows.substr(0, expected.size()), expected);
 }
 
-// Without recording, arrows that cannot show are left out before their roundings: the screen
-// must come out the same, at the edges, far off, zoomed in and out, and with huge torsors.
-TEST(PointSweep, WithoutRecordingTheDrawingPaintsTheSamePixels) {
+// A primitive as a tuple, so that two lists can be compared whole.
+using PrimitiveKey = std::tuple<Primitive::Kind, bool, int, int, int, int, int, int, int, int, int,
+                                int, int, std::string_view>;
+std::vector<PrimitiveKey> keysOf(const std::vector<Primitive>& list) {
+  std::vector<PrimitiveKey> keys;
+  for (const Primitive& p : list) {
+    keys.emplace_back(p.kind, p.clip, p.colour, p.x1, p.y1, p.x2, p.y2, p.font, p.size, p.clipLeft,
+                      p.clipTop, p.clipRight, p.clipBottom, p.text);
+  }
+  return keys;
+}
+
+// Arrows that cannot show are left out before their roundings, without recording and when
+// recording through the export's filter: the screen must come out the same, at the edges, far
+// off, zoomed in and out, and with huge torsors, and the filtered list must be what the filter
+// keeps of the whole list.
+TEST(PointSweep, LeavingOutWhatCannotShowChangesNeitherPixelsNorTheFilteredList) {
   const struct {
     double zs, zmo;
     int count, step;
@@ -198,20 +215,28 @@ TEST(PointSweep, WithoutRecordingTheDrawingPaintsTheSamePixels) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "Zs " << c.zs << ", N " << c.count << ", zoom " << c.zoom);
-    decltype(Screen::pixels) recorded;
-    for (const bool recording : {true, false}) {
+    const auto draw = [&](bool recording, PrimitiveFilter filter) {
       setPrimitiveRecording(recording);
+      setPrimitiveFilter(filter);
       setUpSweep({0, 0, -50}, c.zs, c.zmo, c.count, c.step);
       torsorState.zoomFactor = c.zoom;
       sweepPoints();
-      if (recording) {
-        recorded = screen().pixels;
-      } else {
-        EXPECT_TRUE(screen().pixels == recorded);
-      }
+    };
+    draw(true, nullptr);
+    const decltype(Screen::pixels) everything = screen().pixels;
+    std::vector<Primitive> kept;
+    for (const Primitive& p : drawnPrimitives()) {
+      if (primitiveCanShow(p)) kept.push_back(p);
     }
-    setPrimitiveRecording(true);
+    draw(true, primitiveCanShow);
+    EXPECT_TRUE(screen().pixels == everything);
+    EXPECT_EQ(drawnPrimitives().size(), kept.size());
+    EXPECT_TRUE(keysOf(drawnPrimitives()) == keysOf(kept));
+    draw(false, nullptr);
+    EXPECT_TRUE(screen().pixels == everything);
   }
+  setPrimitiveRecording(true);
+  setPrimitiveFilter(nullptr);
 }
 
 }  // namespace

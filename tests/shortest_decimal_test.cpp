@@ -34,6 +34,17 @@ void expectSameTexts(double v) {
       << std::setprecision(17) << v;
 }
 
+// writeShortestText writes the standard text, in shortestTextRoom and in just its length, and
+// writes nothing into one character less.
+void expectSameWritten(double v) {
+  const std::string expected = standardText(v);
+  char text[shortestTextRoom];
+  const std::size_t length = writeShortestText(text, sizeof text, v);
+  ASSERT_EQ(std::string(text, length), expected) << std::setprecision(17) << v;
+  ASSERT_EQ(writeShortestText(text, expected.size(), v), expected.size()) << expected;
+  ASSERT_EQ(writeShortestText(text, expected.size() - 1, v), 0u) << expected;
+}
+
 // Reads `text` both ways: the same outcome, the same end, the same value.
 void expectSameReading(std::string_view text) {
   double standard = 42;
@@ -78,6 +89,38 @@ TEST(ShortestDecimal, WritesTheStandardTextsOfRandomDoubles) {
     expectSameTexts(static_cast<double>(whole(random)) / 100);
     expectSameTexts(static_cast<double>(whole(random)) * std::pow(10.0, exponent(random)));
   }
+}
+
+// Its shortcut for whole numbers under 10^5 included: every one of them, its edges, −0, and
+// the longest texts there are.
+TEST(ShortestDecimal, WritesTheStandardTextsInPlace) {
+  for (int i = -100001; i <= 100001; ++i) expectSameWritten(i);
+  for (const double v : {-0.0,
+                         0.0,
+                         99999.5,
+                         -99999.5,
+                         1e5,
+                         -1e5,
+                         0.5,
+                         -0.5,
+                         1e-300,
+                         123456.0,
+                         200000.0,
+                         1e15,
+                         1e22,
+                         2.5,
+                         13106.834333278193,
+                         -2.2250738585072014e-308,
+                         -1.7976931348623157e308,
+                         -5e-324,
+                         infinity,
+                         -infinity,
+                         std::nan(""),
+                         -std::nan("")}) {
+    expectSameWritten(v);
+  }
+  std::mt19937_64 random(20261223);
+  for (int i = 0; i < 50000; ++i) expectSameWritten(std::bit_cast<double>(random()));
 }
 
 TEST(ShortestDecimal, ReadsDecimalsAsTheStandardReaderDoes) {
