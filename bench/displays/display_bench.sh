@@ -15,7 +15,7 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "$1")
 repeats=${REPEATS:-21}
 cmake --build "$build" -j "${JOBS:-2}" --target roteval spawn_timer first_frame_probe \
-  trivial_program minimal_window >/dev/null
+  display_trivial_program minimal_window >/dev/null
 binary=$build/roteval
 helpers=$build/bench/displays
 
