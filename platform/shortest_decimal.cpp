@@ -9,10 +9,6 @@
 #include <string_view>
 #include <version>
 
-#if defined(__cpp_lib_bit_cast)
-#include <bit>
-#endif
-
 namespace {
 
 // A positive finite double's decimal: d1.d2d3… × 10^exponent.
@@ -205,10 +201,4 @@ std::from_chars_result readDecimalReal(const char* first, const char* last, doub
   return portable::readDecimalReal(first, last, value);
 }
 
-#endif
-
-#if defined(__cpp_lib_bit_cast)
-std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
-#else
-std::uint64_t bitsOf(double v) { return portable::bitsOf(v); }
 #endif
