@@ -116,7 +116,7 @@ async function everyKeyWait(browser) {
   ];
   const page = await openPage(browser, pageFile);
   let waits = 0;
-  let mismatches = [];
+  const mismatches = [];
   for (const [run, keys] of runs.entries()) {
     if (run > 0) {
       await page.click('#restart');
