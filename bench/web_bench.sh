@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# The web page against the native program: the worst legal sweep (32767 points, step 1, with
-# its report) run in the page in Debian's headless chromium and natively (goal: the page at
-# most 3 times the native time), and what the page weighs to load (goal: at most 1.5 MB, and
-# 600 KB gzipped).
-#   bench/web_bench.sh NATIVE_BINARY
+# The web page against the native program, each figure beside its reference measured in the same
+# run, the repetitions interleaved (native, page, native, page...), as median and spread and as a
+# ratio of the medians to the goal:
+#   1. the worst legal sweep (32767 points a side, step 1, with its report) in the page in
+#      Debian's headless chromium, opened afresh for each run as a visitor would, against the
+#      whole native process doing the same (goal: the page at most 3 times the native time);
+#   2. what the page weighs to load (goal: at most 1.5 MB, and 600 KB gzipped).
+#   bench/web_bench.sh NATIVE_BINARY      (run_benchmarks.sh passes build-bench/roteval)
+# REPEATS=n sets the rounds (default 11); WEB_BUILD the page's build directory (build-web).
 set -euo pipefail
 
 native=$(realpath "$1")
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 web=${WEB_BUILD:-$source_dir/build-web}
 jobs=${JOBS:-2}
+repeats=${REPEATS:-11}
 tests_web=$source_dir/tests/web
 
 echo "== The web page"
@@ -18,29 +23,69 @@ if ! command -v emcmake >/dev/null 2>&1 || ! command -v chromium >/dev/null 2>&1
   exit 0
 fi
 NODE_PATH=/usr/share/nodejs emcmake cmake -S "$source_dir" -B "$web" -DCMAKE_BUILD_TYPE=Release >/dev/null
-NODE_PATH=/usr/share/nodejs cmake --build "$web" -j "$jobs" >/dev/null
+NODE_PATH=/usr/share/nodejs cmake --build "$web" -j "$jobs" --target roteval >/dev/null
 if [ ! -f "$tests_web/node_modules/.package-lock.json" ]; then
   (cd "$tests_web" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+page_pid=""
+cleanup() {
+  [[ -n $page_pid ]] && kill "$page_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
 keys=' 0 0 -50 40 30 32767 1\rNO NN '
-
-# The native run, best of three, in milliseconds.
 printf "$keys" >"$work/largest.keys"
-native_ms=
-for _ in 1 2 3; do
-  start=$(date +%s%N)
-  (cd "$work" && "$native" --keys largest.keys)
-  ms=$((($(date +%s%N) - start) / 1000000))
-  [[ -z $native_ms || $ms -lt $native_ms ]] && native_ms=$ms
+
+# The page's runs come from one chromium kept open (bench/web_bench.js): a line asks for one.
+coproc page { node "$source_dir/bench/web_bench.js" "$web/index.html" "$work" "$keys"; }
+page_pid=$page_PID
+page_in=${page[1]}
+page_out=${page[0]}
+
+# native: one whole run in a fresh directory, its wall time in milliseconds appended to a file.
+native_run() {
+  local start end
+  rm -rf "$work/run" && mkdir "$work/run"
+  start=$EPOCHREALTIME
+  (cd "$work/run" && "$native" --keys "$work/largest.keys" >/dev/null)
+  end=$EPOCHREALTIME
+  awk -v start="$start" -v end="$end" 'BEGIN { printf "%.3f\n", (end - start) * 1000 }' >>"$work/native.ms"
+}
+
+for ((round = 0; round < repeats; ++round)); do
+  native_run
+  echo run >&"$page_in"
+  read -r ms <&"$page_out" || { echo "web page: the page's run failed" >&2; exit 1; }
+  echo "$ms" >>"$work/page.ms"
 done
-page_ms=$(node "$source_dir/bench/web_bench.js" "$web/index.html" "$work" "$keys")
-awk -v page="$page_ms" -v native="$native_ms" 'BEGIN {
-  ratio = page / native
-  printf "largest sweep with its report: page %d ms, native %d ms: %.1f times (goal at most 3: %s)\n",
-    page, native, ratio, ratio <= 3 ? "met" : "MISSED" }'
+exec {page_in}>&-
+wait "$page_pid" || true
+page_pid=""
+
+# stats FILE: "median min max" of the milliseconds in FILE.
+stats() {
+  sort -g "$1" | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.2f %.2f %.2f", m, v[1], v[NR] }'
+}
+
+read -r pm plo phi <<<"$(stats "$work/page.ms")"
+read -r nm nlo nhi <<<"$(stats "$work/native.ms")"
+# The ratio of each round, the page having run just after the native program.
+read -r rlow rhigh <<<"$(paste "$work/page.ms" "$work/native.ms" | awk '{ print $1 / $2 }' | sort -g |
+  awk 'NR == 1 { low = $1 } { high = $1 } END { print low, high }')"
+printf '%-34s %-29s %-29s %-20s %5s\n' figure "   page: median (min to max)" \
+  "   native: median (min to max)" "ratio (min to max)" goal
+awk -v pm="$pm" -v plo="$plo" -v phi="$phi" -v nm="$nm" -v nlo="$nlo" -v nhi="$nhi" \
+  -v low="$rlow" -v high="$rhigh" -v n="$repeats" 'BEGIN {
+  ratio = pm / nm
+  printf "%-34s %8.2f ms (%.2f to %.2f) %8.2f ms (%.2f to %.2f) %6.2f (%.2f to %.2f) %5s %s\n",
+    "largest sweep, with its report", pm, plo, phi, nm, nlo, nhi, ratio, low, high, 3,
+    ratio <= 3 ? "met" : "MISSED"
+  printf "(%d rounds; the page: the run in a freshly opened page, from the last key press to the\n", n
+  printf " end; native: the whole process, run just before it in each round)\n" }'
 
 files=("$web/index.html" "$web/page.js" "$web/page.css" "$web/roteval.js")
 bytes=$(cat "${files[@]}" | wc -c)

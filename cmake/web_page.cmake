@@ -1,21 +1,73 @@
 # The web page in the build directory: roteval.js (the program, its WebAssembly inside, so that
-# the page also works from a folder opened as file://) and the page's own files beside it.
+# the page also works from a folder opened as file://) and the page's own files beside it; and
+# the same page checked, in checked/, for the tests (tests/web/).
 # emcc's JavaScript optimiser needs Debian's acorn: `make web` runs it with NODE_PATH set.
-add_executable(roteval app/web_main.cpp)
-target_link_libraries(roteval PRIVATE flow figure_export displays)
 set(page_library ${CMAKE_SOURCE_DIR}/web/roteval_library.js)
+set(page_prefix ${CMAKE_SOURCE_DIR}/web/compile_hints.js)
 set(page_exports _roteval_run _roteval_run_message _roteval_web_key _roteval_web_type_code
                  _roteval_web_stop _roteval_web_set_export _malloc)
 list(JOIN page_exports "," page_exports)
-target_link_options(roteval PRIVATE
+
+# The key wait suspends the program until the page has a key, with no loop while it waits
+# (ASYNCIFY). Only the functions that can be on the stack when it suspends are rewritten for it:
+# rewriting everything that might (any indirect call, any call that may throw) slowed the whole
+# sweep, its drawing and its report. The names are those of the wasm module, after inlining;
+# dynCall_* are emscripten's trampolines, through which a call that may throw reaches its
+# function. A function newly on the way from roteval_run to a key wait goes in this list; the
+# checked page (checked/) stops with "unreachable" at a wait that passes a function left out, and
+# emcc warns of a name that no longer exists (inlined: its caller, on the way too, is listed).
+set(key_wait_functions
+  "roteval_run"
+  "runOnDisplay(Display&, std::__2::function<void (bool)> const&)"
+  # The flow, with drawTorsorUntilDone and runEndOfDrawingDialog inlined.
+  "runProgram(std::__2::function<void (bool)> const&)"
+  "showTitleScreen()"
+  "runDataEntryForm()"
+  "runZoomDialog()"
+  "askYesNo()"
+  "waitForKey()"
+  # The console.
+  "keyCodeWaiting()"
+  "readKeyCode()"
+  "readReal()"
+  "readInteger()"
+  "(anonymous namespace)::nextTypedRun()"
+  "(anonymous namespace)::takeKeyCode()"
+  # The display, through the Display interface.
+  "WebDisplay::waitKeyCode()"
+  "dynCall_*")
+list(JOIN key_wait_functions "\n" key_wait_lines)
+set(key_wait_file ${CMAKE_BINARY_DIR}/key_wait_functions.txt)
+file(CONFIGURE OUTPUT ${key_wait_file} CONTENT "${key_wait_lines}\n" @ONLY)
+
+set(page_link_options
   -fexceptions --no-entry -sENVIRONMENT=web -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
-  # The key wait suspends the program until the page has a key: no loop while it waits.
-  -sASYNCIFY -sASYNCIFY_IMPORTS=[roteval_web_wait] -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[roteval_web_wait] -sASYNCIFY_ONLY=@${key_wait_file}
+  -sASYNCIFY_STACK_SIZE=65536
+  # binaryen inlines every function that has one caller, whatever its size: the sweep into the
+  # flow, which the key waits rewrite, and each point's work into the loop over the points,
+  # which runs once and so in V8's first-tier code all along. Only small ones are inlined.
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20
   -sEXPORTED_FUNCTIONS=[${page_exports}] -sEXPORTED_RUNTIME_METHODS=[ccall,FS,stringToUTF8]
-  --js-library ${page_library})
-set_target_properties(roteval PROPERTIES SUFFIX ".js" LINK_DEPENDS ${page_library})
+  --js-library ${page_library} --extern-pre-js ${page_prefix})
+
+add_executable(roteval app/web_main.cpp)
+target_link_libraries(roteval PRIVATE flow figure_export displays)
+target_link_options(roteval PRIVATE ${page_link_options})
+set_target_properties(roteval PROPERTIES SUFFIX ".js"
+                                         LINK_DEPENDS "${page_library};${page_prefix};${key_wait_file}")
+
+# The same program with emscripten's assertions: among them, every function left as it is checks
+# around each call that no suspension began inside it, and stops with "unreachable" if one did.
+add_executable(roteval_checked app/web_main.cpp)
+target_link_libraries(roteval_checked PRIVATE flow figure_export displays)
+target_link_options(roteval_checked PRIVATE ${page_link_options} -sASSERTIONS=1)
+set_target_properties(roteval_checked PROPERTIES SUFFIX ".js" OUTPUT_NAME roteval
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checked
+                      LINK_DEPENDS "${page_library};${page_prefix};${key_wait_file}")
 
 set(page_files index.html page.js page.css)
 foreach(file IN LISTS page_files)
   configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/checked/${file} COPYONLY)
 endforeach()

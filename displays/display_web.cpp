@@ -3,17 +3,20 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <vector>
 
 #include "displays/web_keys.h"
 #include "platform/palette.h"
 #include "platform/screen_image.h"
 
 extern "C" {
-// Draws the pixels into the canvas and places the cursor (column and row from 1, no cursor
-// when column is 0) in its colour 0xRRGGBB over them.
-void roteval_web_present(const std::uint8_t* rgb, int width, int height, int cursorColumn,
+// Draws the pixels (four bytes each: red, green, blue, 255) into the canvas and places the
+// cursor (column and row from 1, no cursor when column is 0) in its colour 0xRRGGBB over them.
+void roteval_web_present(const std::uint8_t* rgba, int width, int height, int cursorColumn,
                          int cursorRow, int cursorColour);
 // Suspends the program until the page has queued a key or stopped the run.
 void roteval_web_wait();
@@ -25,31 +28,77 @@ namespace {
 std::deque<int> pendingKeys;
 bool stopRequested = false;
 
+// The screen as last presented, not yet drawn into the canvas. The page paints only once the
+// program has suspended or ended: a screen presented while the program runs on (the echo of
+// keys already queued, a whole form typed ahead) would be replaced before anyone could see it,
+// so only the last one is drawn, when the program is about to suspend or has finished.
+std::optional<Screen> unshownScreen;
+
 int colourValue(Rgb colour) { return colour.r << 16 | colour.g << 8 | colour.b; }
 
-}  // namespace
-
-WebDisplay::WebDisplay() { stopRequested = false; }
+// The palette as the canvas's pixels: red, green, blue and an opaque alpha in memory order.
+std::uint32_t canvasPixel(Rgb colour) {
+  return std::uint32_t{colour.r} | std::uint32_t{colour.g} << 8 | std::uint32_t{colour.b} << 16 |
+         std::uint32_t{0xFF} << 24;
+}
+const std::array<std::uint32_t, 16> canvasPalette = [] {
+  std::array<std::uint32_t, 16> pixels{};
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = canvasPixel(vgaPalette[i]);
+  return pixels;
+}();
 
 // The canvas holds the screen as the snapshots do; the cursor is drawn over it by the page.
-void WebDisplay::present(const Screen& screen, bool /*programWaits*/) {
-  const RgbImage image = renderScreen(screen, false);
+void drawIntoCanvas(const Screen& screen) {
+  const PaletteImage image = renderScreenIndices(screen, false);
+  static std::vector<std::uint32_t> pixels;
+  pixels.resize(image.indices.size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = canvasPalette[image.indices[i]];
   const bool text = screen.mode == ScreenMode::text;
   const int foreground = screen.cell(screen.cursorColumn, screen.cursorRow).attribute & 0x0F;
-  roteval_web_present(image.rgb.data(), image.width, image.height, text ? screen.cursorColumn : 0,
-                      screen.cursorRow,
+  roteval_web_present(reinterpret_cast<const std::uint8_t*>(pixels.data()), image.width,
+                      image.height, text ? screen.cursorColumn : 0, screen.cursorRow,
                       colourValue(vgaPalette[static_cast<std::size_t>(foreground)]));
 }
 
+void drawUnshownScreen() {
+  if (!unshownScreen) return;
+  drawIntoCanvas(*unshownScreen);
+  unshownScreen.reset();
+}
+
+}  // namespace
+
+WebDisplay::WebDisplay() {
+  stopRequested = false;
+  unshownScreen.reset();
+}
+
+void WebDisplay::present(const Screen& screen, bool /*programWaits*/) {
+  if (!unshownScreen) unshownScreen.emplace();
+  Screen& kept = *unshownScreen;
+  kept.mode = screen.mode;
+  kept.cells = screen.cells;
+  kept.cursorColumn = screen.cursorColumn;
+  kept.cursorRow = screen.cursorRow;
+  // A text screen shows none of its framebuffer.
+  if (screen.mode == ScreenMode::graphics) kept.pixels = screen.pixels;
+}
+
 int WebDisplay::waitKeyCode() {
-  while (pendingKeys.empty() && !stopRequested) roteval_web_wait();
+  while (pendingKeys.empty() && !stopRequested) {
+    drawUnshownScreen();
+    roteval_web_wait();
+  }
   if (stopRequested) return keyInterrupted;
   const int code = pendingKeys.front();
   pendingKeys.pop_front();
   return code;
 }
 
-void WebDisplay::finish(const Screen& screen) { present(screen, true); }
+void WebDisplay::finish(const Screen& screen) {
+  present(screen, true);
+  drawUnshownScreen();
+}
 
 extern "C" {
 

@@ -245,6 +245,11 @@ std::size_t writeFixedText(char* out, std::size_t room, double x, int w, int d) 
   return writeByDecimalDigits(out, room, x, w, d);
 }
 
+std::size_t writeWholeNumberText(char* out, std::size_t room, double x, int w) noexcept {
+  const long long whole = binaryRoundedMagnitude(x);
+  return whole == noShortcut ? needsDecimalDigits : writeWholeNumber(out, room, x, whole, w);
+}
+
 std::string fixedTextByDecimalDigits(double x, int w, int d) {
   std::string text;
   appendFixed(text, x, w, d, false);

@@ -28,6 +28,13 @@ void appendFixedText(std::string& out, double x, int w, int d);
 // it needs more room. The room past the length may be overwritten. For the report's rows,
 // formatted straight into the file's buffer.
 std::size_t writeFixedText(char* out, std::size_t room, double x, int w, int d);
+// writeFixedText without decimals for the numbers whose rounding on the binary value gives the
+// digits (nearly all of them), in a call that never throws: its length, 0 when it needs more
+// room, or needsDecimalDigits when only writeFixedText can write x. For the report's rows: on
+// the web page a call that may throw, made while an object waits to be destroyed, goes through
+// JavaScript.
+inline constexpr std::size_t needsDecimalDigits = static_cast<std::size_t>(-1);
+std::size_t writeWholeNumberText(char* out, std::size_t room, double x, int w) noexcept;
 // fixedText always the decimal way, without the shortcut it takes for numbers written without
 // decimals: the reference that shortcut is checked against.
 std::string fixedTextByDecimalDigits(double x, int w, int d);

@@ -9,10 +9,6 @@
 #include <string_view>
 #include <version>
 
-#if defined(__cpp_lib_bit_cast)
-#include <bit>
-#endif
-
 namespace {
 
 // A positive finite double's decimal: d1.d2d3… × 10^exponent.
@@ -226,8 +222,3 @@ std::size_t writeShortestText(char* out, std::size_t room, double v) {
 #endif
 }
 
-#if defined(__cpp_lib_bit_cast)
-std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
-#else
-std::uint64_t bitsOf(double v) { return portable::bitsOf(v); }
-#endif

@@ -1,13 +1,14 @@
 // Doubles to and from decimal text exactly: the shortest decimal that reads back as the same
 // double, the correctly rounded double of a decimal, and a double's bits. Where the standard
-// library converts doubles itself (std::to_chars, std::from_chars, std::bit_cast), these are
-// its conversions; emscripten's libc++ has none of them and gets the portable forms, built on
-// the C library's exact printf and strtod.
+// library converts doubles itself (std::to_chars, std::from_chars), these are its conversions;
+// emscripten's libc++ has neither and gets the portable forms, built on the C library's exact
+// printf and strtod. A double's bits are copied, as std::bit_cast would, in every build.
 #pragma once
 
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // What std::to_chars(first, last, v) writes: the shortest text that reads back as v, in fixed
@@ -26,8 +27,14 @@ std::string shortestScientificText(double v);
 // too large or rounds to zero from non-zero digits (value then untouched), invalid_argument
 // when the text starts with no number.
 std::from_chars_result readDecimalReal(const char* first, const char* last, double& value);
-// The 64 bits of v, so that 0.0 and -0.0 differ and a NaN equals itself.
-std::uint64_t bitsOf(double v);
+// The 64 bits of v, so that 0.0 and -0.0 differ and a NaN equals itself. Inline: the report
+// compares the numbers of its columns at every row, and a call that the compiler must assume
+// may throw costs the web page a trip through JavaScript.
+inline std::uint64_t bitsOf(double v) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
 
 // The portable forms, built everywhere so that they are checked against the standard ones.
 namespace portable {

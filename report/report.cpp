@@ -265,7 +265,8 @@ class CellWriter {
       at_ += column.length;
       return;
     }
-    const std::size_t length = writeFixedText(at_, longestNumberText, x, w, 0);
+    std::size_t length = writeWholeNumberText(at_, longestNumberText, x, w);
+    if (length == needsDecimalDigits) length = writeFixedText(at_, longestNumberText, x, w, 0);
     // The text is kept once the value repeats: reading back digits just written stalls, which
     // a column that changes at every row would pay for nothing.
     if (column.bits != bits) {

@@ -105,6 +105,32 @@ TEST(FixedText, WholeNumberShortcutWritesWhatTheDecimalRoundingWrites) {
   }
 }
 
+// The report's call that never throws writes what writeFixedText writes without decimals, and
+// leaves to it the numbers the binary rounding cannot write.
+TEST(FixedText, WholeNumberTextWritesWhatWriteFixedTextWrites) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  // clang-format off
+  const double written[] = {0, -0.0, 0.3, -0.3, 12.4, -12.6, 32767, -32767 * 0.4, 123456789.4,
+                            99999999999.0, -99999999999.0};
+  const double left[] = {2.5, -2.5, 0.5000000000000001, 1e11, -1e11, 1e300, nan, inf, -inf};
+  // clang-format on
+  char quick[400];
+  char full[400];
+  for (const double x : written) {
+    for (const int w : {0, 5, 20}) {
+      const std::size_t length = writeWholeNumberText(quick, sizeof quick, x, w);
+      ASSERT_NE(length, needsDecimalDigits) << x;
+      const std::size_t expected = writeFixedText(full, sizeof full, x, w, 0);
+      EXPECT_EQ(std::string(quick, length), std::string(full, expected)) << x << " w=" << w;
+    }
+  }
+  for (const double x : left) {
+    EXPECT_EQ(writeWholeNumberText(quick, sizeof quick, x, 5), needsDecimalDigits) << x;
+  }
+  EXPECT_EQ(writeWholeNumberText(quick, 4, 12345, 5), 0u);
+}
+
 TEST(ScientificText, WritesOneDigitThePointAndTheExponent) {
   const struct {
     double x;

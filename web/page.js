@@ -84,20 +84,15 @@
     screenBox.style.height = Math.floor(canvas.height * scale) + 'px';
   }
 
-  function present(rgb, width, height, cursorColumn, cursorRow, cursorColour) {
+  // The program's pixels come as the canvas wants them: red, green, blue, alpha.
+  function present(rgba, width, height, cursorColumn, cursorRow, cursorColour) {
     if (canvas.width !== width || canvas.height !== height || image === null) {
       canvas.width = width;
       canvas.height = height;
       image = context.createImageData(width, height);
       fitScreen();
     }
-    const pixels = image.data;
-    for (let from = 0, to = 0; from < rgb.length; from += 3, to += 4) {
-      pixels[to] = rgb[from];
-      pixels[to + 1] = rgb[from + 1];
-      pixels[to + 2] = rgb[from + 2];
-      pixels[to + 3] = 255;
-    }
+    image.data.set(rgba);
     context.putImageData(image, 0, 0);
     // The cursor: an underline on the two bottom rows of its 8×16 cell, in the cell's colour.
     cursor.hidden = cursorColumn === 0;

@@ -1,14 +1,15 @@
 // Drives the web page in Debian's chromium (puppeteer-core, no browser download) and checks it
-// against the native program: the screens' pixels, the report's bytes, the keys of other
-// layouts, a shared link, a second run and the quiet of a waiting page.
-//   node page_test.js PAGE.html REFERENCES_DIR WORK_DIR GOLDEN_REPORT
+// against the native program: the screens' pixels, the report's bytes, every key wait of the
+// flow, the keys of other layouts, a shared link, a second run and the quiet of a waiting page.
+//   node page_test.js PAGE.html REFERENCES_DIR WORK_DIR GOLDEN_REPORT NATIVE_BINARY
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const { launchBrowser, openPage, pressKeys, waitForState } = require('./browser');
 
-const [pageFile, references, work, goldenReport] = process.argv.slice(2);
+const [pageFile, references, work, goldenReport, native] = process.argv.slice(2);
 const failures = [];
 function check(condition, what) {
   if (!condition) failures.push(what);
@@ -81,6 +82,64 @@ async function exampleRun(browser) {
   await expectScreen(page, 'title.png', '«Recommencer» starts a second run at the title screen');
   await pressKeys(page, formKeys);
   await expectScreen(page, 'form.png', 'the second run takes keys as the first');
+  await page.close();
+}
+
+// The native program's screen once it has taken `keys` and waits for the next one (its last
+// snapshot: the keys then run out), as a PNG file in the references.
+let nativeScreens = 0;
+function nativeScreen(keys) {
+  const dir = fs.mkdtempSync(path.join(work, 'native-'));
+  try {
+    execFileSync(native, ['--keys', '-', '--snapshots', 'shots'], { cwd: dir, input: keys, stdio: ['pipe', 'ignore', 'ignore'] });
+  } catch (error) {
+    // The keys ran out: the run ends with its status, its last screen shot.
+  }
+  const shots = fs.readdirSync(path.join(dir, 'shots')).filter((name) => name.endsWith('.png')).sort();
+  const name = 'wait-' + String(++nativeScreens).padStart(3, '0') + '.png';
+  fs.copyFileSync(path.join(dir, 'shots', shots[shots.length - 1]), path.join(references, name));
+  fs.rmSync(dir, { recursive: true });
+  return name;
+}
+
+// Every key wait of the flow suspends the program: each key is pressed only once the page says
+// the program waits, and the screen it then shows is the native program's at the same wait.
+// The keys go through the title, a refused value, Backspace and Esc on a line, the questions,
+// the modify loop, the drawing's viewing key, the zoom dialog and its redrawing, a second
+// torsor and the zero torsor's message; after «Recommencer», the farewell.
+const keyNames = { '\r': 'Enter', '\b': 'Backspace', '\x1b': 'Escape', ' ': 'Space' };
+async function everyKeyWait(browser) {
+  const runs = [
+    't' + 'x\r5\b0\r' + '9\x1b0\r' + '-50\r40\r30\r2\r10\r' + 'O' +
+      '0\r0\r-50\r40\r30\r2\r10\r' + 'NN' + ' ' + 'O+-+\x1b' + ' ' + 'NO' + '0\r0\r0\r0\r0\r' + ' ',
+    't0\r0\r-50\r40\r30\r2\r10\rNN NN ',
+  ];
+  const page = await openPage(browser, pageFile);
+  let waits = 0;
+  const mismatches = [];
+  for (const [run, keys] of runs.entries()) {
+    if (run > 0) {
+      await page.click('#restart');
+      await waitForState(page, 'waiting');
+    }
+    for (let i = 0; i < keys.length; ++i) {
+      const state = await page.evaluate(() => document.body.dataset.run);
+      if (state !== 'waiting') {
+        check(false, 'run ' + (run + 1) + ': the program waits before key ' + (i + 1) + ' (' + state + ')');
+        break;
+      }
+      ++waits;
+      await page.keyboard.press(keyNames[keys[i]] || keys[i]);
+      await page.waitForFunction(() => document.body.dataset.run !== 'running', { timeout: 60000 });
+      const differing = await differingPixels(page, nativeScreen(keys.slice(0, i + 1)));
+      if (differing !== 0) mismatches.push('run ' + (run + 1) + ' key ' + (i + 1) + ': ' + differing);
+    }
+    check(await page.evaluate(() => document.body.dataset.run) === 'ended', 'run ' + (run + 1) + ' ends after its last key');
+    const status = await page.$eval('#status', (s) => s.textContent);
+    check(/état de sortie 0\b/.test(status), 'run ' + (run + 1) + ' ends with status 0: ' + status);
+  }
+  check(mismatches.length === 0, 'at each of the ' + waits + ' key waits the page shows the native screen' +
+        (mismatches.length ? ' (pixels differ at ' + mismatches.join(', ') + ')' : ''));
   await page.close();
 }
 
@@ -166,6 +225,7 @@ async function quietWhileWaiting(browser) {
   const browser = await launchBrowser(work);
   try {
     await exampleRun(browser);
+    await everyKeyWait(browser);
     await frenchKeyboard(browser);
     await sharedLinks(browser);
     await quietWhileWaiting(browser);

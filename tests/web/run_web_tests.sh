@@ -34,4 +34,10 @@ reference title ''
 reference form 't0\r0\r-50\r40\r30\r2\r10\r'
 reference drawing 't0\r0\r-50\r40\r30\r2\r10\rNO'
 
-node "$here/page_test.js" "$web/index.html" "$work" "$work" "$source_dir/tests/golden/KIMVEL0.TXT"
+# The page, then the same page with emscripten's assertions (checked/), which stops at a key wait
+# that the program cannot suspend at properly (a function left out of its list of key waits).
+for page in "$web" "$web/checked"; do
+  [ -f "$page/roteval.js" ] || continue
+  echo "== $page"
+  node "$here/page_test.js" "$page/index.html" "$work" "$work" "$source_dir/tests/golden/KIMVEL0.TXT" "$native"
+done
