@@ -221,4 +221,3 @@ std::size_t writeShortestText(char* out, std::size_t room, double v) {
   return text.size();
 #endif
 }
-
