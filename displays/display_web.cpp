@@ -51,8 +51,13 @@ const std::array<std::uint32_t, 16> canvasPalette = [] {
 void drawIntoCanvas(const Screen& screen) {
   const PaletteImage image = renderScreenIndices(screen, false);
   static std::vector<std::uint32_t> pixels;
-  pixels.resize(image.indices.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = canvasPalette[image.indices[i]];
+  pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  // Two pixels a byte, the left one in the high four bits; the screens' widths are even.
+  auto pixel = pixels.begin();
+  for (const std::uint8_t pair : image.packed) {
+    *pixel++ = canvasPalette[pair >> 4];
+    *pixel++ = canvasPalette[pair & 0x0F];
+  }
   const bool text = screen.mode == ScreenMode::text;
   const int foreground = screen.cell(screen.cursorColumn, screen.cursorRow).attribute & 0x0F;
   roteval_web_present(reinterpret_cast<const std::uint8_t*>(pixels.data()), image.width,
