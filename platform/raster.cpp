@@ -82,6 +82,8 @@ void walkMajorAxis(std::uint8_t* pixels, Wide major1, Wide minor1, Wide major2, 
   const Walk w = narrowEnough(a, d, low, high)
                      ? visibleSteps<Wide>(a, d, low, high, first, last)
                      : visibleSteps<Product>(a, d, low, high, first, last);
+  // A line that passes beside the clip has no pixel, and its far end no index.
+  if (w.first > w.last) return;
   const std::ptrdiff_t minorStep = dMinor >= 0 ? minorStride : -minorStride;
   const Wide minor = dMinor >= 0 ? minor1 + w.offset : minor1 - w.offset;
   // Inside the framebuffer, so it fits an index whatever the width of ptrdiff_t (32 bits on the

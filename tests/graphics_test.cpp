@@ -224,6 +224,10 @@ TEST_F(GraphicsTest, FarOffLinesKeepTheirTrueCourseInsideTheViewport) {
       {"ends near the largest reals", 0, 0, 1e300, 0.7123e300},
       // Saturated one by one, these ends made the screen's diagonal; the line misses it.
       {"far off and missing the screen", -1e10 - 1, -9e10, 9e10, 1e10 + 1},
+      // From beside the screen, away from it, to ends beyond 2^60: no pixel, and no pixel
+      // index worked out at the far end.
+      {"missing the screen, ends beyond 2^60", 730, 1, -2.61e298, -1.17e298},
+      {"the same, upright", 1, 730, -1.17e298, -2.61e298},
   };
   // clang-format on
   const int viewports[][4] = {{0, 0, 639, 479}, {100, 50, 500, 400}};
