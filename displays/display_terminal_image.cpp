@@ -107,6 +107,9 @@ struct TerminalImage::Chafa {
 };
 
 TerminalImage::TerminalImage() : chafa(std::make_unique<Chafa>()) {
+  // A mosaic of at most a few thousand cells is work for one thread: chafa's pool of one thread
+  // a core spends more CPU handing out its rows than it saves.
+  chafa_set_n_threads(1);
   chafa->info.reset(chafa_term_db_detect(chafa_term_db_get_default(), environ));
   if (chafa_term_info_have_seq(chafa->info.get(), CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
     pixels = Pixels::kitty;
