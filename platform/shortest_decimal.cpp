@@ -164,29 +164,15 @@ std::from_chars_result readDecimalReal(const char* first, const char* last, doub
   return {p, std::errc{}};
 }
 
-std::uint64_t bitsOf(double v) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
 }  // namespace portable
 
 #if defined(__cpp_lib_to_chars)
 
-namespace {
-std::string toCharsText(double v, std::chars_format format, bool withFormat) {
-  char text[400];
-  const auto written = withFormat ? std::to_chars(std::begin(text), std::end(text), v, format)
-                                  : std::to_chars(std::begin(text), std::end(text), v);
-  return std::string(text, written.ptr);
-}
-}  // namespace
-
-std::string shortestText(double v) { return toCharsText(v, std::chars_format::general, false); }
-
 std::string shortestScientificText(double v) {
-  return toCharsText(v, std::chars_format::scientific, true);
+  char text[shortestTextRoom];
+  const auto written =
+      std::to_chars(std::begin(text), std::end(text), v, std::chars_format::scientific);
+  return std::string(text, written.ptr);
 }
 
 std::from_chars_result readDecimalReal(const char* first, const char* last, double& value) {
@@ -195,7 +181,6 @@ std::from_chars_result readDecimalReal(const char* first, const char* last, doub
 
 #else
 
-std::string shortestText(double v) { return portable::shortestText(v); }
 std::string shortestScientificText(double v) { return portable::shortestScientificText(v); }
 std::from_chars_result readDecimalReal(const char* first, const char* last, double& value) {
   return portable::readDecimalReal(first, last, value);

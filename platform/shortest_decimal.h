@@ -11,12 +11,10 @@
 #include <cstring>
 #include <string>
 
-// What std::to_chars(first, last, v) writes: the shortest text that reads back as v, in fixed
-// or scientific form, whichever is shorter (fixed on a tie); "inf", "-inf", "nan", "-nan".
-std::string shortestText(double v);
-// The same text written at `out`, which has room for `room` characters: its length, or 0 when
-// it needs more room (shortestTextRoom is always enough). For the export's tables, which write
-// hundreds of thousands of them straight into their buffer.
+// What std::to_chars(out, out + room, v) writes: the shortest text that reads back as v, in
+// fixed or scientific form, whichever is shorter (fixed on a tie); "inf", "-inf", "nan", "-nan".
+// Its length, or 0 when it needs more room (shortestTextRoom is always enough). For the
+// export's tables, which write hundreds of thousands of them straight into their buffer.
 std::size_t writeShortestText(char* out, std::size_t room, double v);
 constexpr std::size_t shortestTextRoom = 24;  // the longest, "-2.2250738585072014e-308"
 // What std::to_chars(first, last, v, std::chars_format::scientific) writes: the shortest
@@ -41,5 +39,4 @@ namespace portable {
 std::string shortestText(double v);
 std::string shortestScientificText(double v);
 std::from_chars_result readDecimalReal(const char* first, const char* last, double& value);
-std::uint64_t bitsOf(double v);
 }  // namespace portable

@@ -182,9 +182,9 @@ TEST(ShortestDecimal, ReadsBackEveryTextItWritesAndRandomDigits) {
 }
 
 TEST(ShortestDecimal, BitsTellZerosApartAndKeepNaNsEqual) {
-  EXPECT_NE(portable::bitsOf(0.0), portable::bitsOf(-0.0));
-  EXPECT_EQ(portable::bitsOf(std::nan("")), portable::bitsOf(std::nan("")));
-  EXPECT_EQ(portable::bitsOf(1.5), bitsOf(1.5));
+  EXPECT_NE(bitsOf(0.0), bitsOf(-0.0));
+  EXPECT_EQ(bitsOf(std::nan("")), bitsOf(std::nan("")));
+  EXPECT_EQ(bitsOf(1.5), std::bit_cast<std::uint64_t>(1.5));
 }
 
 }  // namespace
