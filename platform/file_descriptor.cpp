@@ -46,6 +46,10 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std:
   if (!file.isOpen()) return fail();
   if (!writeAll(file.get(), bytes)) return fail();
   if (!file.close()) return fail();
+  // The old file goes once the new bytes are all written, before the rename: ext4 writes a file
+  // renamed over another out to the disk at once, milliseconds for a run of snapshots into the
+  // same directory.
+  ::unlink(path.c_str());
   if (std::rename(partial.c_str(), path.c_str()) != 0) return fail();
   return true;
 }

@@ -1,5 +1,5 @@
 // Encodes pictures in the screen's 16 colours as PNG files: the few chunks written here, the
-// rows compressed by zlib in one call.
+// rows compressed by the program's own row deflate, zlib's checks.
 #include "platform/png_file.h"
 
 #include <zlib.h>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/palette.h"
+#include "platform/row_deflate.h"
 
 namespace {
 
@@ -49,31 +50,12 @@ void appendHeaderAndPalette(std::string& png, const PaletteImage& image) {
 
 }  // namespace
 
-struct PalettePngEncoder::Deflater {
-  z_stream stream{};
-  ~Deflater() { deflateEnd(&stream); }
-};
-
-PalettePngEncoder::PalettePngEncoder() = default;
-PalettePngEncoder::~PalettePngEncoder() = default;
-
 bool PalettePngEncoder::encode(const PaletteImage& image, std::string& png, std::string& error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rowBytes != (static_cast<std::size_t>(image.width) + 1) / 2 ||
       image.packed.size() != image.rowBytes * static_cast<std::size_t>(image.height)) {
     error = "the image has no pixels or the wrong number of them";
     return false;
-  }
-  // Zlib's fastest level without a filter is as fast as any setting measured on the program's
-  // screens (run-length matching is no faster, higher levels and filters are slower) and still
-  // compresses a screen some twenty times.
-  if (!deflater_) {
-    auto made = std::make_unique<Deflater>();
-    if (deflateInit2(&made->stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-      error = "zlib cannot start: out of memory";
-      return false;
-    }
-    deflater_ = std::move(made);
   }
   const std::size_t stride = image.rowBytes + 1;
   rows_.resize(stride * static_cast<std::size_t>(image.height));
@@ -85,21 +67,9 @@ bool PalettePngEncoder::encode(const PaletteImage& image, std::string& png, std:
   }
 
   appendHeaderAndPalette(png, image);
-  z_stream& stream = deflater_->stream;
-  deflateReset(&stream);
   const std::size_t data = openChunk(png, "IDAT");
-  const std::size_t bodyStart = png.size();
-  png.resize(bodyStart + deflateBound(&stream, static_cast<uLong>(rows_.size())));
-  stream.next_in = rows_.data();
-  stream.avail_in = static_cast<uInt>(rows_.size());
-  stream.next_out = reinterpret_cast<Bytef*>(png.data() + bodyStart);
-  stream.avail_out = static_cast<uInt>(png.size() - bodyStart);
-  // The bound leaves room for the whole stream: one call ends it.
-  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
-    error = "zlib failed";
-    return false;
-  }
-  png.resize(bodyStart + stream.total_out);
+  // Without a filter, a row repeats the row above byte for byte wherever the picture does.
+  appendRowDeflate(rows_.data(), rows_.size(), stride, png);
   closeChunk(png, data);
   closeChunk(png, openChunk(png, "IEND"));
   return true;

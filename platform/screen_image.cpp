@@ -40,10 +40,12 @@ struct GlyphRowMasks {
 };
 constexpr GlyphRowMasks glyphRowMasks;
 
-PaletteImage emptyImage(int width, int height) {
-  const std::size_t rowBytes = (static_cast<std::size_t>(width) + 1) / 2;
-  return PaletteImage{width, height, rowBytes,
-                      std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(height))};
+// `image` made width × height, its room reused; every pixel is drawn afterwards.
+void shapeImage(PaletteImage& image, int width, int height) {
+  image.width = width;
+  image.height = height;
+  image.rowBytes = (static_cast<std::size_t>(width) + 1) / 2;
+  image.packed.resize(image.rowBytes * static_cast<std::size_t>(height));
 }
 
 // A cell's 8 pixels of a glyph row at once: the foreground where the row is lit.
@@ -64,14 +66,13 @@ void drawCell(PaletteImage& image, const Screen& screen, int column, int row, bo
   }
 }
 
-PaletteImage renderText(const Screen& screen, bool showCursor) {
-  PaletteImage image = emptyImage(textImageWidth, textImageHeight);
+void renderText(const Screen& screen, bool showCursor, PaletteImage& image) {
+  shapeImage(image, textImageWidth, textImageHeight);
   for (int row = 1; row <= textRows; ++row) {
     for (int column = 1; column <= textColumns; ++column) {
       drawCell(image, screen, column, row, showCursor);
     }
   }
-  return image;
 }
 
 // `count` indices (a multiple of 8) as `count` / 2 bytes. The device keeps the low four bits of
@@ -95,17 +96,26 @@ void packIndices(const std::uint8_t* indices, std::uint8_t* out, int count) {
   }
 }
 
-PaletteImage renderGraphics(const Screen& screen) {
+void renderGraphics(const Screen& screen, PaletteImage& image) {
   static_assert(graphicsWidth % 8 == 0);
-  PaletteImage image = emptyImage(graphicsWidth, graphicsHeight);
+  shapeImage(image, graphicsWidth, graphicsHeight);
   packIndices(screen.pixels.data(), image.packed.data(), graphicsWidth * graphicsHeight);
-  return image;
 }
 
 }  // namespace
 
+void renderScreenIndices(const Screen& screen, bool showCursor, PaletteImage& image) {
+  if (screen.mode == ScreenMode::text) {
+    renderText(screen, showCursor, image);
+  } else {
+    renderGraphics(screen, image);
+  }
+}
+
 PaletteImage renderScreenIndices(const Screen& screen, bool showCursor) {
-  return screen.mode == ScreenMode::text ? renderText(screen, showCursor) : renderGraphics(screen);
+  PaletteImage image;
+  renderScreenIndices(screen, showCursor, image);
+  return image;
 }
 
 RgbImage renderScreen(const Screen& screen, bool showCursor) {

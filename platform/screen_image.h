@@ -31,5 +31,7 @@ struct PaletteImage {
 // bright background, there is no blinking), a graphics screen 640×480 from its palette indices.
 // With `showCursor`, the text cursor is an underline on the two bottom rows of its cell.
 PaletteImage renderScreenIndices(const Screen& screen, bool showCursor);
+// The same into `image`, whose room is kept from one picture to the next.
+void renderScreenIndices(const Screen& screen, bool showCursor, PaletteImage& image);
 // The same picture in the palette's colours.
 RgbImage renderScreen(const Screen& screen, bool showCursor);

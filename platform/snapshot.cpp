@@ -60,7 +60,8 @@ bool SnapshotWriter::write(const Screen& screen, std::string& error) {
     return false;
   }
   const std::filesystem::path path = directory_ / numberedName(number, "png");
-  if (!encoder_.encode(renderScreenIndices(screen, false), png_, error)) {
+  renderScreenIndices(screen, false, image_);
+  if (!encoder_.encode(image_, png_, error)) {
     error = "cannot write " + path.string() + ": " + error;
     return false;
   }

@@ -32,5 +32,6 @@ class SnapshotWriter {
   std::filesystem::path directory_;
   int count_ = 0;
   PalettePngEncoder encoder_;
-  std::string png_;  // the bytes of the last PNG, their room kept for the next
+  PaletteImage image_;  // the screen drawn, its room kept for the next
+  std::string png_;     // the bytes of the last PNG, their room kept for the next
 };

@@ -30,7 +30,7 @@ clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe"
 cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DROTEVAL_FUZZ=ON -DROTEVAL_TESTS=OFF >/dev/null
-fuzzers=(fuzz_terminal_keys fuzz_line_input fuzz_program)
+fuzzers=(fuzz_terminal_keys fuzz_line_input fuzz_program fuzz_row_deflate)
 cmake --build "$build" -j "$jobs" --target "${fuzzers[@]}"
 
 case "$mode" in
