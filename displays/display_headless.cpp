@@ -125,5 +125,6 @@ void HeadlessDisplay::snapshot(const Screen& screen) {
     errors_ << "roteval: snapshot not written (" << error << "); the run goes on\n";
     failureReported_ = true;
   }
-  lastSnapshot_ = screen;
+  if (!lastSnapshot_) lastSnapshot_.emplace();
+  keepVisibleScreen(screen, *lastSnapshot_);
 }

@@ -107,7 +107,7 @@ class HeadlessDisplay : public Display {
   bool lastWasGraphics_ = false;
   std::function<void(std::size_t)> keyWaitWatcher_;
   std::optional<SnapshotWriter> snapshots_;
-  std::optional<Screen> lastSnapshot_;
+  std::optional<Screen> lastSnapshot_;  // what the last snapshot showed, for the next to compare
   std::ostream& errors_;
   bool failureReported_ = false;
 };

@@ -4,13 +4,11 @@
 
 #include "export/export_file.h"
 #include "platform/png_file.h"
-#include "platform/screen_image.h"
 
 std::string writeFramebufferPng(const std::filesystem::path& path, const Screen& screen) {
   PalettePngEncoder encoder;
   std::string png;
-  std::string error;
-  if (!encoder.encode(renderScreenIndices(screen, false), png, error)) return error;
+  encoder.encodeScreen(screen, false, png);
   ExportFile file(path);
   file.out().write(png.data(), static_cast<std::streamsize>(png.size()));
   return file.finish();

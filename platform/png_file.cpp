@@ -34,11 +34,11 @@ std::size_t openChunk(std::string& png, std::string_view kind) {
   return start;
 }
 
-void appendHeaderAndPalette(std::string& png, const PaletteImage& image) {
+void appendHeaderAndPalette(std::string& png, int width, int height) {
   png.assign("\x89PNG\r\n\x1A\n");
   const std::size_t header = openChunk(png, "IHDR");
-  appendNumber(png, static_cast<std::uint32_t>(image.width));
-  appendNumber(png, static_cast<std::uint32_t>(image.height));
+  appendNumber(png, static_cast<std::uint32_t>(width));
+  appendNumber(png, static_cast<std::uint32_t>(height));
   png += {4, 3, 0, 0, 0};  // 4 bits, palette; deflate, no filter of its own, not interlaced
   closeChunk(png, header);
   const std::size_t palette = openChunk(png, "PLTE");
@@ -57,20 +57,34 @@ bool PalettePngEncoder::encode(const PaletteImage& image, std::string& png, std:
     error = "the image has no pixels or the wrong number of them";
     return false;
   }
-  const std::size_t stride = image.rowBytes + 1;
-  rows_.resize(stride * static_cast<std::size_t>(image.height));
+  std::uint8_t* rows = startRows(image.width, image.height);
   for (int y = 0; y < image.height; ++y) {
-    std::uint8_t* row = &rows_[stride * static_cast<std::size_t>(y)];
-    row[0] = 0;  // filter: none
-    std::memcpy(row + 1, &image.packed[image.rowBytes * static_cast<std::size_t>(y)],
-                image.rowBytes);
+    std::memcpy(rows + stride_ * static_cast<std::size_t>(y),
+                &image.packed[image.rowBytes * static_cast<std::size_t>(y)], image.rowBytes);
   }
+  finish(image.width, image.height, png);
+  return true;
+}
 
-  appendHeaderAndPalette(png, image);
+void PalettePngEncoder::encodeScreen(const Screen& screen, bool showCursor, std::string& png) {
+  const ImageSize size = screenImageSize(screen);
+  std::uint8_t* rows = startRows(size.width, size.height);
+  drawScreenIndices(screen, showCursor, rows, stride_);
+  finish(size.width, size.height, png);
+}
+
+std::uint8_t* PalettePngEncoder::startRows(int width, int height) {
+  stride_ = (static_cast<std::size_t>(width) + 1) / 2 + 1;
+  rows_.resize(stride_ * static_cast<std::size_t>(height));
+  for (std::size_t row = 0; row < rows_.size(); row += stride_) rows_[row] = 0;  // filter: none
+  return rows_.data() + 1;
+}
+
+void PalettePngEncoder::finish(int width, int height, std::string& png) {
+  appendHeaderAndPalette(png, width, height);
   const std::size_t data = openChunk(png, "IDAT");
   // Without a filter, a row repeats the row above byte for byte wherever the picture does.
-  appendRowDeflate(rows_.data(), rows_.size(), stride, png);
+  appendRowDeflate(rows_.data(), rows_.size(), stride_, png);
   closeChunk(png, data);
   closeChunk(png, openChunk(png, "IEND"));
-  return true;
 }

@@ -19,9 +19,18 @@ class PalettePngEncoder {
   // The bytes of a PNG file of `image` into `png`. On failure returns false with the reason in
   // `error`.
   bool encode(const PaletteImage& image, std::string& png, std::string& error);
+  // The same of the picture of `screen` (as renderScreenIndices draws it), drawn straight
+  // into the rows to compress.
+  void encodeScreen(const Screen& screen, bool showCursor, std::string& png);
 
  private:
+  // Room for `height` rows of `width` pixels, each after its filter byte: the first row's
+  // pixels.
+  std::uint8_t* startRows(int width, int height);
+  void finish(int width, int height, std::string& png);
+
   std::vector<std::uint8_t> rows_;  // the picture's rows, each after its filter byte
+  std::size_t stride_ = 0;          // the bytes of a row and its filter byte
 };
 
 // The web page's: writes `image` to `path`, through the browser's encoder.

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::size_t shortestMatch = 3;
 constexpr std::size_t longestMatch = 258;
 constexpr std::size_t farthestMatch = 32768;  // deflate's window
 
@@ -110,9 +109,10 @@ inline std::size_t matchLength(const std::uint8_t* a, const std::uint8_t* b, std
   return n;
 }
 
-// Whether the shortest match starts at a against b, with `left` bytes from a on.
+// Whether a match of deflate's shortest length, 3, starts at a against b, with `left` bytes
+// from a on: three bytes compared in one 4-byte load each.
 inline bool startsMatch(const std::uint8_t* a, const std::uint8_t* b, std::size_t left) {
-  if (left < 4) return false;  // the last bytes go as literals
+  if (left < 4) return false;  // the last three bytes go as literals
   std::uint32_t x;
   std::uint32_t y;
   std::memcpy(&x, a, sizeof x);
@@ -228,7 +228,7 @@ void appendRowDeflate(const std::uint8_t* data, std::size_t size, std::size_t st
   std::size_t at = 0;
   while (at < size) {
     const std::uint8_t byte = data[at];
-    // Most bytes of a drawing start neither match: three bytes compared at once tell.
+    // Most bytes of a drawing start neither match, and cost no search.
     const bool repeats = at >= 1 && startsMatch(data + at, data + at - 1, size - at);
     const bool asAbove =
         rowsMatch && at >= stride && startsMatch(data + at, data + at - stride, size - at);
@@ -237,23 +237,16 @@ void appendRowDeflate(const std::uint8_t* data, std::size_t size, std::size_t st
       ++at;
       continue;
     }
+    // One of the two starts a match of the shortest length at least: the longer is taken, the
+    // run when they are as long (distance 1 costs the fewest bits) or it is as long as can be.
     const std::size_t limit = std::min(longestMatch, size - at);
     const std::size_t run = repeats ? matchLength(data + at, data + at - 1, limit) : 0;
-    // A run as long as a match can be is taken: distance 1 costs the fewest bits.
     const std::size_t above =
         asAbove && run < limit ? matchLength(data + at, data + at - stride, limit) : 0;
-    if (above > run && above >= shortestMatch) {
-      bits.put(lengthCodes[above]);
-      bits.put(rowDistance);
-      at += above;
-    } else if (run >= shortestMatch) {
-      bits.put(lengthCodes[run]);
-      bits.put(runDistance);
-      at += run;
-    } else {
-      bits.put(literalCodes[byte]);
-      ++at;
-    }
+    const bool fromAbove = above > run;
+    bits.put(lengthCodes[fromAbove ? above : run]);
+    bits.put(fromAbove ? rowDistance : runDistance);
+    at += fromAbove ? above : run;
   }
   bits.put(fixedSymbol(256));  // the end of the block
   const auto* end = bits.finish();

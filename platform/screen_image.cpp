@@ -40,24 +40,16 @@ struct GlyphRowMasks {
 };
 constexpr GlyphRowMasks glyphRowMasks;
 
-// `image` made width × height, its room reused; every pixel is drawn afterwards.
-void shapeImage(PaletteImage& image, int width, int height) {
-  image.width = width;
-  image.height = height;
-  image.rowBytes = (static_cast<std::size_t>(width) + 1) / 2;
-  image.packed.resize(image.rowBytes * static_cast<std::size_t>(height));
-}
-
 // A cell's 8 pixels of a glyph row at once: the foreground where the row is lit.
-void drawCell(PaletteImage& image, const Screen& screen, int column, int row, bool showCursor) {
+void drawCell(const Screen& screen, int column, int row, bool showCursor, std::uint8_t* rows,
+              std::size_t stride) {
   constexpr std::uint32_t everyNibble = 0x1111'1111;
   const TextCell& cell = screen.cell(column, row);
   const std::uint32_t foreground = (cell.attribute & 0x0Fu) * everyNibble;
   const std::uint32_t background = (cell.attribute >> 4u) * everyNibble;
-  std::uint8_t* out =
-      &image.packed[static_cast<std::size_t>(row - 1) * cellHeight * image.rowBytes +
-                    static_cast<std::size_t>(column - 1) * cellBytes];
-  for (int glyphRow = 0; glyphRow < cellHeight; ++glyphRow, out += image.rowBytes) {
+  std::uint8_t* out = rows + static_cast<std::size_t>(row - 1) * cellHeight * stride +
+                      static_cast<std::size_t>(column - 1) * cellBytes;
+  for (int glyphRow = 0; glyphRow < cellHeight; ++glyphRow, out += stride) {
     const bool underline = showCursor && cursorCovers(screen, column, row, glyphRow);
     const std::uint8_t bits = underline ? 0xFF : cp437Font8x16[cell.code][glyphRow];
     const std::uint32_t lit = glyphRowMasks.masks[bits];
@@ -66,11 +58,10 @@ void drawCell(PaletteImage& image, const Screen& screen, int column, int row, bo
   }
 }
 
-void renderText(const Screen& screen, bool showCursor, PaletteImage& image) {
-  shapeImage(image, textImageWidth, textImageHeight);
+void drawText(const Screen& screen, bool showCursor, std::uint8_t* rows, std::size_t stride) {
   for (int row = 1; row <= textRows; ++row) {
     for (int column = 1; column <= textColumns; ++column) {
-      drawCell(image, screen, column, row, showCursor);
+      drawCell(screen, column, row, showCursor, rows, stride);
     }
   }
 }
@@ -96,25 +87,36 @@ void packIndices(const std::uint8_t* indices, std::uint8_t* out, int count) {
   }
 }
 
-void renderGraphics(const Screen& screen, PaletteImage& image) {
+void drawGraphics(const Screen& screen, std::uint8_t* rows, std::size_t stride) {
   static_assert(graphicsWidth % 8 == 0);
-  shapeImage(image, graphicsWidth, graphicsHeight);
-  packIndices(screen.pixels.data(), image.packed.data(), graphicsWidth * graphicsHeight);
+  for (int y = 0; y < graphicsHeight; ++y) {
+    packIndices(&screen.pixels[static_cast<std::size_t>(y) * graphicsWidth],
+                rows + static_cast<std::size_t>(y) * stride, graphicsWidth);
+  }
 }
 
 }  // namespace
 
-void renderScreenIndices(const Screen& screen, bool showCursor, PaletteImage& image) {
+ImageSize screenImageSize(const Screen& screen) {
+  if (screen.mode == ScreenMode::text) return {textImageWidth, textImageHeight};
+  return {graphicsWidth, graphicsHeight};
+}
+
+void drawScreenIndices(const Screen& screen, bool showCursor, std::uint8_t* rows,
+                       std::size_t stride) {
   if (screen.mode == ScreenMode::text) {
-    renderText(screen, showCursor, image);
+    drawText(screen, showCursor, rows, stride);
   } else {
-    renderGraphics(screen, image);
+    drawGraphics(screen, rows, stride);
   }
 }
 
 PaletteImage renderScreenIndices(const Screen& screen, bool showCursor) {
-  PaletteImage image;
-  renderScreenIndices(screen, showCursor, image);
+  const ImageSize size = screenImageSize(screen);
+  const std::size_t rowBytes = (static_cast<std::size_t>(size.width) + 1) / 2;
+  PaletteImage image{size.width, size.height, rowBytes,
+                     std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(size.height))};
+  drawScreenIndices(screen, showCursor, image.packed.data(), rowBytes);
   return image;
 }
 

@@ -31,7 +31,14 @@ struct PaletteImage {
 // bright background, there is no blinking), a graphics screen 640×480 from its palette indices.
 // With `showCursor`, the text cursor is an underline on the two bottom rows of its cell.
 PaletteImage renderScreenIndices(const Screen& screen, bool showCursor);
-// The same into `image`, whose room is kept from one picture to the next.
-void renderScreenIndices(const Screen& screen, bool showCursor, PaletteImage& image);
+// The same picture's size, and its rows drawn at `rows`, row y at rows + y × stride, for a
+// writer that keeps bytes of its own between them (a PNG's filter bytes).
+struct ImageSize {
+  int width = 0;
+  int height = 0;
+};
+ImageSize screenImageSize(const Screen& screen);
+void drawScreenIndices(const Screen& screen, bool showCursor, std::uint8_t* rows,
+                       std::size_t stride);
 // The same picture in the palette's colours.
 RgbImage renderScreen(const Screen& screen, bool showCursor);

@@ -49,6 +49,15 @@ bool sameVisibleScreen(const Screen& a, const Screen& b) {
   return a.mode == ScreenMode::text ? a.cells == b.cells : a.pixels == b.pixels;
 }
 
+void keepVisibleScreen(const Screen& screen, Screen& kept) {
+  kept.mode = screen.mode;
+  if (screen.mode == ScreenMode::text) {
+    kept.cells = screen.cells;
+  } else {
+    kept.pixels = screen.pixels;
+  }
+}
+
 SnapshotWriter::SnapshotWriter(std::filesystem::path directory)
     : directory_(std::move(directory)) {}
 
@@ -60,10 +69,6 @@ bool SnapshotWriter::write(const Screen& screen, std::string& error) {
     return false;
   }
   const std::filesystem::path path = directory_ / numberedName(number, "png");
-  renderScreenIndices(screen, false, image_);
-  if (!encoder_.encode(image_, png_, error)) {
-    error = "cannot write " + path.string() + ": " + error;
-    return false;
-  }
+  encoder_.encodeScreen(screen, false, png_);
   return replaceFile(path, png_, error);
 }

@@ -14,6 +14,9 @@ std::string screenText(const Screen& screen);
 // True when a person would see no difference between the two screens: the same mode, and the
 // same cells of a text screen or pixels of a graphics screen. The cursor does not count.
 bool sameVisibleScreen(const Screen& a, const Screen& b);
+// Copies into `kept` what sameVisibleScreen compares of `screen`, and nothing else: a text
+// screen's 300 kB of pixels stay behind.
+void keepVisibleScreen(const Screen& screen, Screen& kept);
 
 class SnapshotWriter {
  public:
@@ -32,6 +35,5 @@ class SnapshotWriter {
   std::filesystem::path directory_;
   int count_ = 0;
   PalettePngEncoder encoder_;
-  PaletteImage image_;  // the screen drawn, its room kept for the next
-  std::string png_;     // the bytes of the last PNG, their room kept for the next
+  std::string png_;  // the bytes of the last PNG, their room kept for the next
 };

@@ -263,4 +263,21 @@ TEST(ScreenImage, ChangedVisiblePartsCountButTheCursorDoesNot) {
   EXPECT_FALSE(sameVisibleScreen(drawing, pixel));
 }
 
+// What the headless display keeps of its last snapshot compares as the screen itself, whichever
+// mode the kept copy had before.
+TEST(ScreenImage, KeptVisiblePartComparesAsTheScreen) {
+  Screen drawing;
+  drawing.mode = ScreenMode::graphics;
+  drawing.pixel(320, 240) = 4;
+  const Screen text = textScreen();
+  Screen kept;
+  for (const Screen* shown : {&std::as_const(drawing), &text, &std::as_const(drawing)}) {
+    keepVisibleScreen(*shown, kept);
+    EXPECT_TRUE(sameVisibleScreen(kept, *shown));
+  }
+  Screen moved = drawing;
+  moved.pixel(320, 240) = 0;
+  EXPECT_FALSE(sameVisibleScreen(kept, moved));
+}
+
 }  // namespace
