@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -83,8 +84,11 @@ std::uint8_t* PalettePngEncoder::startRows(int width, int height) {
 void PalettePngEncoder::finish(int width, int height, std::string& png) {
   appendHeaderAndPalette(png, width, height);
   const std::size_t data = openChunk(png, "IDAT");
-  // Without a filter, a row repeats the row above byte for byte wherever the picture does.
-  appendRowDeflate(rows_.data(), rows_.size(), stride_, png);
+  // Without a filter, a row repeats the row above byte for byte wherever the picture does. The
+  // stream's room only grows, so that it is not cleared again for each picture.
+  deflated_.resize(std::max(deflated_.size(), rowDeflateBound(rows_.size())));
+  const std::size_t length = writeRowDeflate(rows_.data(), rows_.size(), stride_, deflated_.data());
+  png.append(reinterpret_cast<const char*>(deflated_.data()), length);
   closeChunk(png, data);
   closeChunk(png, openChunk(png, "IEND"));
 }

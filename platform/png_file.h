@@ -29,8 +29,9 @@ class PalettePngEncoder {
   std::uint8_t* startRows(int width, int height);
   void finish(int width, int height, std::string& png);
 
-  std::vector<std::uint8_t> rows_;  // the picture's rows, each after its filter byte
-  std::size_t stride_ = 0;          // the bytes of a row and its filter byte
+  std::vector<std::uint8_t> rows_;      // the picture's rows, each after its filter byte
+  std::size_t stride_ = 0;              // the bytes of a row and its filter byte
+  std::vector<std::uint8_t> deflated_;  // room for the rows' compressed stream
 };
 
 // The web page's: writes `image` to `path`, through the browser's encoder.

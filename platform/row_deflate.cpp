@@ -207,20 +207,21 @@ std::uint32_t adler32Of(const std::uint8_t* data, std::size_t size) {
 }
 #endif
 
-void appendBigEndian(std::string& out, std::uint32_t number) {
-  for (const int shift : {24, 16, 8, 0}) out += static_cast<char>((number >> shift) & 0xFF);
+void writeBigEndian(std::uint8_t* out, std::uint32_t number) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(number >> (24 - 8 * i));
 }
 
 }  // namespace
 
-void appendRowDeflate(const std::uint8_t* data, std::size_t size, std::size_t stride,
-                      std::string& out) {
-  out += "\x78\x01";  // deflate, a 32 KiB window, the fastest level, and the header's check
-  // A literal is 9 bits at most and a match fewer bits than its bytes as literals: room for all
-  // the bytes as literals, the block's header and its end.
-  const std::size_t start = out.size();
-  out.resize(start + size + size / 8 + 8);
-  BitWriter bits(reinterpret_cast<std::uint8_t*>(out.data() + start));
+// A literal is 9 bits at most and a match fewer bits than its bytes as literals: room for all the
+// bytes as literals, the zlib header, the block's header and end, and the Adler-32.
+std::size_t rowDeflateBound(std::size_t size) { return size + size / 8 + 16; }
+
+std::size_t writeRowDeflate(const std::uint8_t* data, std::size_t size, std::size_t stride,
+                            std::uint8_t* out) {
+  out[0] = 0x78;  // deflate, a 32 KiB window
+  out[1] = 0x01;  // the fastest level, and the header's check
+  BitWriter bits(out + 2);
   bits.put({0b011, 3});  // the final block, fixed codes
   const bool rowsMatch = stride > 0 && stride <= farthestMatch;
   const Code runDistance = distanceCode(1);
@@ -249,7 +250,7 @@ void appendRowDeflate(const std::uint8_t* data, std::size_t size, std::size_t st
     at += fromAbove ? above : run;
   }
   bits.put(fixedSymbol(256));  // the end of the block
-  const auto* end = bits.finish();
-  out.resize(static_cast<std::size_t>(end - reinterpret_cast<std::uint8_t*>(out.data())));
-  appendBigEndian(out, adler32Of(data, size));
+  std::uint8_t* end = bits.finish();
+  writeBigEndian(end, adler32Of(data, size));
+  return static_cast<std::size_t>(end + 4 - out);
 }

@@ -4,6 +4,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/bitmap_font.h"
 #include "platform/palette.h"
@@ -67,22 +70,36 @@ void drawText(const Screen& screen, bool showCursor, std::uint8_t* rows, std::si
 }
 
 // `count` indices (a multiple of 8) as `count` / 2 bytes. The device keeps the low four bits of
-// an index, as the screen shows them. On a little-endian machine, eight at a time in a 64-bit
-// word: each pair of bytes becomes one, then the four results close up.
+// an index, as the screen shows them. With SSE2, 32 at a time: each pair of bytes becomes one
+// 16-bit lane holding the packed byte, and 16 lanes close up into 16 bytes (packuswb). On other
+// little-endian machines, 8 at a time in a 64-bit word in the same way.
 void packIndices(const std::uint8_t* indices, std::uint8_t* out, int count) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i lowHalf = _mm_set1_epi16(0x000F);
+  const auto pairs = [&](const std::uint8_t* at) {
+    const __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(lanes, lowHalf), 4),
+                        _mm_and_si128(_mm_srli_epi16(lanes, 8), lowHalf));
+  };
+  for (; x + 32 <= count; x += 32) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x / 2),
+                     _mm_packus_epi16(pairs(indices + x), pairs(indices + x + 16)));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
-    for (int x = 0; x < count; x += 8, indices += 8, out += 4) {
+    for (; x < count; x += 8) {
       std::uint64_t word = 0;
-      std::memcpy(&word, indices, sizeof word);
+      std::memcpy(&word, indices + x, sizeof word);
       word &= 0x0F0F'0F0F'0F0F'0F0F;
       word = ((word << 4) | (word >> 8)) & 0x00FF'00FF'00FF'00FF;
       word = (word | (word >> 8)) & 0x0000'FFFF'0000'FFFF;
       const auto packed = static_cast<std::uint32_t>(word | (word >> 16));
-      std::memcpy(out, &packed, sizeof packed);
+      std::memcpy(out + x / 2, &packed, sizeof packed);
     }
   } else {
-    for (int x = 0; x < count; x += 2) {
-      *out++ = static_cast<std::uint8_t>((indices[x] & 0x0F) << 4 | (indices[x + 1] & 0x0F));
+    for (; x < count; x += 2) {
+      out[x / 2] = static_cast<std::uint8_t>((indices[x] & 0x0F) << 4 | (indices[x + 1] & 0x0F));
     }
   }
 }

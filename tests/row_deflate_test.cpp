@@ -14,6 +14,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+std::string deflated(const Bytes& bytes, std::size_t stride) {
+  std::vector<std::uint8_t> room(rowDeflateBound(bytes.size()));
+  const std::size_t length = writeRowDeflate(bytes.data(), bytes.size(), stride, room.data());
+  EXPECT_LE(length, room.size());
+  return std::string(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
 // Inflates a whole zlib stream of `size` bytes; empty when zlib refuses it.
 Bytes inflated(const std::string& stream, std::size_t size) {
   Bytes back(size + 1);  // one byte more: a stream that inflates too long is caught
@@ -78,25 +85,16 @@ TEST(RowDeflate, InflatesBackToTheSameBytes) {
       {"a screen", screenRows(), 321},
   };
   for (const Case& c : cases) {
-    std::string stream = "kept";
-    appendRowDeflate(c.bytes.data(), c.bytes.size(), c.stride, stream);
-    ASSERT_EQ(stream.substr(0, 4), "kept") << c.name;
-    EXPECT_EQ(inflated(stream.substr(4), c.bytes.size()), c.bytes) << c.name;
+    EXPECT_EQ(inflated(deflated(c.bytes, c.stride), c.bytes.size()), c.bytes) << c.name;
   }
 }
 
 // What the encoder is for: a screen's background and repeated rows cost a few bits each.
 TEST(RowDeflate, ScreensCompressWell) {
   constexpr std::size_t stride = 321;
-  const Bytes blank(stride * 480, 0);
-  std::string stream;
-  appendRowDeflate(blank.data(), blank.size(), stride, stream);
-  EXPECT_LT(stream.size(), 1200u);
-
+  EXPECT_LT(deflated(Bytes(stride * 480, 0), stride).size(), 1200u);
   const Bytes rows = screenRows();
-  stream.clear();
-  appendRowDeflate(rows.data(), rows.size(), stride, stream);
-  EXPECT_LT(stream.size(), rows.size() / 10);
+  EXPECT_LT(deflated(rows, stride).size(), rows.size() / 10);
 }
 
 }  // namespace
