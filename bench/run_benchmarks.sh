@@ -6,16 +6,19 @@
 #   report   the largest report against one write of the same bytes (in process)
 #   process  the real binary: start to the title screen against a trivial C++ program, the
 #            example, the largest sweep without and with its report or snapshots; peak memory
+#   export   the export of the largest sweep (bench/export_bench.sh)
 #   idle     CPU time at the title screen for IDLE_SECONDS, in a window under Xvfb and in the
 #            terminal under tmux
-# and then the displays' start-up and pictures (bench/displays/display_bench.sh), the export
-# (bench/export_bench.sh) and the web page (bench/web_bench.sh).
+#   displays the displays' start-up and pictures (bench/displays/display_bench.sh)
+#   web      the web page against the native program (bench/web_bench.sh)
 # Usage: bench/run_benchmarks.sh [GROUP...] [-- GOOGLE-BENCHMARK-ARGUMENTS]; all groups by
 # default. REPETITIONS sets the repetitions of the whole-process figures (11); BENCH_CMAKE_ARGS
 # adds CMake settings, e.g. -DROTEVAL_LTO=ON with BENCH_BUILD=build-bench-lto.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/bench_lib.sh
+source "$source_dir/bench/bench_lib.sh"
 build=${BENCH_BUILD:-$source_dir/build-bench}
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 idle_seconds=${IDLE_SECONDS:-10}
@@ -27,7 +30,7 @@ while [[ $# -gt 0 && $1 != -- ]]; do
   shift
 done
 [[ ${1:-} == -- ]] && shift
-[[ ${#groups[@]} -gt 0 ]] || groups=(drawing report process idle)
+[[ ${#groups[@]} -gt 0 ]] || groups=(drawing report process export idle displays web)
 wanted() { [[ " ${groups[*]} " == *" $1 "* ]]; }
 
 # shellcheck disable=SC2086 # BENCH_CMAKE_ARGS holds several arguments
@@ -81,28 +84,8 @@ peak() {
   tail -n 1 "$work/peak"
 }
 
-# stats FILE: "median min max" of the seconds in FILE, in milliseconds.
-stats() {
-  sort -g "$1" | awk '{ v[NR] = $1 * 1000 } END {
-    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "%.2f %.2f %.2f", m, v[1], v[NR] }'
-}
-
-# compare NAME GOAL OURS-FILE REFERENCE-FILE: one line of figures; GOAL "-" when none is set.
-compare() {
-  local name=$1 goal=$2 om olo ohi rm rlo rhi rlow rhigh
-  read -r om olo ohi <<<"$(stats "$3")"
-  read -r rm rlo rhi <<<"$(stats "$4")"
-  # The ratio of each round, ours and the reference having run one after the other.
-  read -r rlow rhigh <<<"$(paste "$3" "$4" | awk '{ print $1 / $2 }' | sort -g |
-    awk 'NR == 1 { low = $1 } { high = $1 } END { print low, high }')"
-  awk -v n="$name" -v om="$om" -v olo="$olo" -v ohi="$ohi" -v rm="$rm" -v rlo="$rlo" \
-    -v rhi="$rhi" -v low="$rlow" -v high="$rhigh" -v goal="$goal" 'BEGIN {
-    ratio = om / rm
-    verdict = goal == "-" ? "(no goal)" : (ratio <= goal ? "met" : "MISSED")
-    printf "%-34s %8.2f ms (%.2f to %.2f) %8.2f ms (%.2f to %.2f) %6.2f (%.2f to %.2f) %5s %s\n",
-      n, om, olo, ohi, rm, rlo, rhi, ratio, low, high, goal, verdict }'
-}
+# compare NAME GOAL OURS-FILE REFERENCE-FILE: one line of figures from times in seconds.
+compare() { compare_line "$1" "$2" "$3" "$4" 1000; }
 
 if wanted process; then
   echo
@@ -148,7 +131,9 @@ if wanted process; then
   echo "shared libraries loaded by roteval: $(ldd "$binary" | wc -l)"
 fi
 
-"$source_dir/bench/export_bench.sh" "$binary"
+if wanted export; then
+  "$source_dir/bench/export_bench.sh" "$binary"
+fi
 
 # cpu_ticks PID: user + system time of the process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -196,7 +181,11 @@ if wanted idle; then
   fi
 fi
 
-echo
-"$source_dir/bench/displays/display_bench.sh" "$build"
-echo
-"$source_dir/bench/web_bench.sh" "$binary"
+if wanted displays; then
+  echo
+  "$source_dir/bench/displays/display_bench.sh" "$build"
+fi
+if wanted web; then
+  echo
+  "$source_dir/bench/web_bench.sh" "$binary"
+fi

@@ -12,6 +12,8 @@ set -euo pipefail
 
 native=$(realpath "$1")
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/bench_lib.sh
+source "$source_dir/bench/bench_lib.sh"
 web=${WEB_BUILD:-$source_dir/build-web}
 jobs=${JOBS:-2}
 repeats=${REPEATS:-11}
@@ -64,28 +66,11 @@ exec {page_in}>&-
 wait "$page_pid" || true
 page_pid=""
 
-# stats FILE: "median min max" of the milliseconds in FILE.
-stats() {
-  sort -g "$1" | awk '{ v[NR] = $1 } END {
-    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "%.2f %.2f %.2f", m, v[1], v[NR] }'
-}
-
-read -r pm plo phi <<<"$(stats "$work/page.ms")"
-read -r nm nlo nhi <<<"$(stats "$work/native.ms")"
-# The ratio of each round, the page having run just after the native program.
-read -r rlow rhigh <<<"$(paste "$work/page.ms" "$work/native.ms" | awk '{ print $1 / $2 }' | sort -g |
-  awk 'NR == 1 { low = $1 } { high = $1 } END { print low, high }')"
 printf '%-34s %-29s %-29s %-20s %5s\n' figure "   page: median (min to max)" \
   "   native: median (min to max)" "ratio (min to max)" goal
-awk -v pm="$pm" -v plo="$plo" -v phi="$phi" -v nm="$nm" -v nlo="$nlo" -v nhi="$nhi" \
-  -v low="$rlow" -v high="$rhigh" -v n="$repeats" 'BEGIN {
-  ratio = pm / nm
-  printf "%-34s %8.2f ms (%.2f to %.2f) %8.2f ms (%.2f to %.2f) %6.2f (%.2f to %.2f) %5s %s\n",
-    "largest sweep, with its report", pm, plo, phi, nm, nlo, nhi, ratio, low, high, 3,
-    ratio <= 3 ? "met" : "MISSED"
-  printf "(%d rounds; the page: the run in a freshly opened page, from the last key press to the\n", n
-  printf " end; native: the whole process, run just before it in each round)\n" }'
+compare_line "largest sweep, with its report" 3 "$work/page.ms" "$work/native.ms"
+echo "($repeats rounds; the page: the run in a freshly opened page, from the last key press to the"
+echo " end; native: the whole process, run just before it in each round)"
 
 files=("$web/index.html" "$web/page.js" "$web/page.css" "$web/roteval.js")
 bytes=$(cat "${files[@]}" | wc -c)

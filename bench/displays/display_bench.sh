@@ -12,6 +12,8 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=bench/bench_lib.sh
+source "$source_dir/bench/bench_lib.sh"
 build=$(realpath "$1")
 repeats=${REPEATS:-21}
 cmake --build "$build" -j "${JOBS:-2}" --target roteval spawn_timer first_frame_probe \
@@ -26,13 +28,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# stats FILE COLUMN: "median spread-low-high" of a column of numbers.
-stats() {
-  sort -n -k "$2,$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END {
-    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "%s %s %s\n", m, v[1], v[NR] }'
-}
 
 # compare WHAT UNIT OURS-FILE THEIRS-FILE COLUMN RATIO-GOAL [ABSOLUTE-GOAL]
 compare() {
