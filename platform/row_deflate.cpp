@@ -1,7 +1,7 @@
 // A zlib stream of a picture's rows in one pass: at each byte the longer of two matches, the
 // run of the byte before it (distance 1) and the row above (distance `stride`), written with
 // deflate's fixed codes. Nothing is hashed or searched: on the program's screens this takes a
-// fifth of the time of zlib's fastest level, for files about 1.6 times larger (10 to 25 kB).
+// sixth of the time of zlib's fastest level, for files about 1.6 times larger (10 to 25 kB).
 #include "platform/row_deflate.h"
 
 #include <zlib.h>
