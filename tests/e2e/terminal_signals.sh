@@ -81,8 +81,8 @@ run_case() {
     kill -KILL "$pid" 2>/dev/null
   fi
   # tmux reads what the program wrote in its own time: the alternate screen may take a moment
-  # to go.
-  until_true 30 eval '[[ $(pane "$socket" "#{alternate_on}") == 0 ]]'
+  # to go, seconds when the machine is busy with the other tests.
+  until_true 100 eval '[[ $(pane "$socket" "#{alternate_on}") == 0 ]]'
   alternate=$(pane "$socket" '#{alternate_on}')
   tmux -S "$socket" kill-server 2>/dev/null
   check_end terminal "$signal" "$reference" "$(cat "$dir/status")" "$dir/err" "$dir"
