@@ -97,12 +97,11 @@ std::string base64(std::string_view text) {
 }
 
 // The framebuffer at `size` as a PNG of its 16 colours, by the snapshots' own encoder; empty
-// when it cannot be made (no memory), so that no picture is sent rather than a broken one.
+// when the picture has no pixels, so that no picture is sent rather than a broken one.
 std::string palettePng(const Screen& screen, PictureSize size) {
   const std::vector<int> columns = sourceColumns(size.width);
-  const std::size_t rowBytes = (static_cast<std::size_t>(size.width) + 1) / 2;
-  PaletteImage image{size.width, size.height, rowBytes,
-                     std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(size.height))};
+  PaletteImage image = blankPaletteImage(size.width, size.height);
+  const std::size_t rowBytes = image.rowBytes();
   for (int y = 0; y < size.height; ++y) {
     const std::uint8_t* source = &screen.pixels[framebufferRowOf(y, size.height) * graphicsWidth];
     std::uint8_t* row = &image.packed[rowBytes * static_cast<std::size_t>(y)];

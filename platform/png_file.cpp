@@ -53,15 +53,14 @@ void appendHeaderAndPalette(std::string& png, int width, int height) {
 
 bool PalettePngEncoder::encode(const PaletteImage& image, std::string& png, std::string& error) {
   if (image.width <= 0 || image.height <= 0 ||
-      image.rowBytes != (static_cast<std::size_t>(image.width) + 1) / 2 ||
-      image.packed.size() != image.rowBytes * static_cast<std::size_t>(image.height)) {
+      image.packed.size() != image.rowBytes() * static_cast<std::size_t>(image.height)) {
     error = "the image has no pixels or the wrong number of them";
     return false;
   }
   std::uint8_t* rows = startRows(image.width, image.height);
   for (int y = 0; y < image.height; ++y) {
     std::memcpy(rows + stride_ * static_cast<std::size_t>(y),
-                &image.packed[image.rowBytes * static_cast<std::size_t>(y)], image.rowBytes);
+                &image.packed[image.rowBytes() * static_cast<std::size_t>(y)], image.rowBytes());
   }
   finish(image.width, image.height, png);
   return true;
@@ -75,7 +74,7 @@ void PalettePngEncoder::encodeScreen(const Screen& screen, bool showCursor, std:
 }
 
 std::uint8_t* PalettePngEncoder::startRows(int width, int height) {
-  stride_ = (static_cast<std::size_t>(width) + 1) / 2 + 1;
+  stride_ = packedRowBytes(width) + 1;
   rows_.resize(stride_ * static_cast<std::size_t>(height));
   for (std::size_t row = 0; row < rows_.size(); row += stride_) rows_[row] = 0;  // filter: none
   return rows_.data() + 1;

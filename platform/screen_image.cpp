@@ -2,6 +2,7 @@
 // of four bits, two to a byte, which a snapshot's PNG stores as they are.
 #include "platform/screen_image.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #if defined(__SSE2__)
@@ -128,12 +129,16 @@ void drawScreenIndices(const Screen& screen, bool showCursor, std::uint8_t* rows
   }
 }
 
+PaletteImage blankPaletteImage(int width, int height) {
+  return PaletteImage{width, height,
+                      std::vector<std::uint8_t>(packedRowBytes(width) *
+                                                static_cast<std::size_t>(std::max(height, 0)))};
+}
+
 PaletteImage renderScreenIndices(const Screen& screen, bool showCursor) {
   const ImageSize size = screenImageSize(screen);
-  const std::size_t rowBytes = (static_cast<std::size_t>(size.width) + 1) / 2;
-  PaletteImage image{size.width, size.height, rowBytes,
-                     std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(size.height))};
-  drawScreenIndices(screen, showCursor, image.packed.data(), rowBytes);
+  PaletteImage image = blankPaletteImage(size.width, size.height);
+  drawScreenIndices(screen, showCursor, image.packed.data(), image.rowBytes());
   return image;
 }
 
@@ -151,7 +156,7 @@ RgbImage renderScreen(const Screen& screen, bool showCursor) {
   };
   const int pairs = indexed.width / 2;
   for (int y = 0; y < indexed.height; ++y) {
-    const std::uint8_t* row = &indexed.packed[static_cast<std::size_t>(y) * indexed.rowBytes];
+    const std::uint8_t* row = &indexed.packed[static_cast<std::size_t>(y) * indexed.rowBytes()];
     for (int i = 0; i < pairs; ++i) {
       put(row[i] >> 4u);
       put(row[i] & 0x0Fu);

@@ -18,14 +18,19 @@ struct RgbImage {
   std::vector<std::uint8_t> rgb;
 };
 
+// The bytes of a row of `width` pixels of four bits, two to a byte.
+inline std::size_t packedRowBytes(int width) { return (static_cast<std::size_t>(width) + 1) / 2; }
+
 // Row-major pixels as indices into the VGA palette (0..15), two to a byte with the left one in
 // the high four bits, each row starting on a byte of its own: the rows of a PNG of bit depth 4.
 struct PaletteImage {
   int width = 0;
   int height = 0;
-  std::size_t rowBytes = 0;  // (width + 1) / 2
   std::vector<std::uint8_t> packed;
+  std::size_t rowBytes() const { return packedRowBytes(width); }
 };
+// A width × height image whose every pixel is colour 0.
+PaletteImage blankPaletteImage(int width, int height);
 
 // A text screen becomes 640×400 (the 8×16 font in each cell's colours; attribute bit 7 is the
 // bright background, there is no blinking), a graphics screen 640×480 from its palette indices.

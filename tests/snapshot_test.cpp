@@ -196,7 +196,7 @@ TEST(Snapshot, PngAndRgbImageHoldEveryPixelOfTheScreenAsShown) {
 
 TEST(PalettePng, AnOddWidthKeepsItsLastPixel) {
   // 3 × 2 pixels: colours 1 2 3 / 15 0 9, the last of each row alone in the high half of a byte.
-  const PaletteImage image{3, 2, 2, {0x12, 0x30, 0xF0, 0x90}};
+  const PaletteImage image{3, 2, {0x12, 0x30, 0xF0, 0x90}};
   PalettePngEncoder encoder;
   std::string png;
   std::string error;
@@ -218,7 +218,7 @@ TEST(PalettePng, AnImageOfTheWrongSizeIsRefused) {
   PalettePngEncoder encoder;
   std::string png;
   std::string error;
-  EXPECT_FALSE(encoder.encode(PaletteImage{4, 2, 2, {0x12, 0x34, 0x56}}, png, error));
+  EXPECT_FALSE(encoder.encode(PaletteImage{4, 2, {0x12, 0x34, 0x56}}, png, error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(encoder.encode(PaletteImage{}, png, error));
 }
