@@ -87,26 +87,6 @@ std::string rightAligned(std::string text, int w) {
   return text;
 }
 
-// |x| rounded to a whole number on the binary value, when that gives the digits of the decimal
-// rounding; noShortcut when it may not (a plain value rather than an optional, which costs a
-// stall on its return in the report's hot path). Whole numbers of up to 11 digits are their own
-// digits. Otherwise, with p digits before the point, the 11 significant digits keep 11 - p
-// decimals: the decimal rounding moves x by at most 0.5e-10 max(|x|, 1), and the shortest decimal
-// lies within 1.2e-16 |x| of x. When the fraction is farther than 1e-10 max(|x|, 1) from one half,
-// both roundings fall on the same side of it.
-constexpr long long noShortcut = -1;
-[[gnu::always_inline]] inline long long binaryRoundedMagnitude(double x) {
-  constexpr double smallestTwelveDigits = 1e11;
-  constexpr double relativeMargin = 1e-10;
-  const double magnitude = std::fabs(x);
-  if (!(magnitude < smallestTwelveDigits)) return noShortcut;
-  const auto whole = static_cast<long long>(magnitude);            // truncated
-  const double fraction = magnitude - static_cast<double>(whole);  // exact
-  if (fraction == 0) return whole;
-  if (std::fabs(fraction - 0.5) <= relativeMargin * std::max(magnitude, 1.0)) return noShortcut;
-  return whole + (fraction > 0.5 ? 1 : 0);
-}
-
 // A whole number right-aligned in w, in one append; "-" before any negative x, also when it
 // rounds to 0 ("-0", as the decimal rounding writes it).
 void appendWholeNumber(std::string& out, double x, long long magnitude, int w) {
@@ -207,7 +187,8 @@ void appendFixed(std::string& out, double x, int w, int d, bool shortcut) {
     return;
   }
   if (shortcut && d <= 0) {
-    if (const long long whole = binaryRoundedMagnitude(x); whole != noShortcut) {
+    if (const long long whole = numberText::binaryRoundedMagnitude(x);
+        whole != numberText::noShortcut) {
       appendWholeNumber(out, x, whole, w);
       return;
     }
@@ -238,7 +219,8 @@ void appendFixedText(std::string& out, double x, int w, int d) { appendFixed(out
 std::size_t writeFixedText(char* out, std::size_t room, double x, int w, int d) {
   // Not-a-number and the infinities take no shortcut.
   if (d <= 0) {
-    if (const long long whole = binaryRoundedMagnitude(x); whole != noShortcut) {
+    if (const long long whole = numberText::binaryRoundedMagnitude(x);
+        whole != numberText::noShortcut) {
       return writeWholeNumber(out, room, x, whole, w);
     }
   }
@@ -246,8 +228,9 @@ std::size_t writeFixedText(char* out, std::size_t room, double x, int w, int d) 
 }
 
 std::size_t writeWholeNumberText(char* out, std::size_t room, double x, int w) noexcept {
-  const long long whole = binaryRoundedMagnitude(x);
-  return whole == noShortcut ? needsDecimalDigits : writeWholeNumber(out, room, x, whole, w);
+  const long long whole = numberText::binaryRoundedMagnitude(x);
+  return whole == numberText::noShortcut ? needsDecimalDigits
+                                         : writeWholeNumber(out, room, x, whole, w);
 }
 
 std::string fixedTextByDecimalDigits(double x, int w, int d) {

@@ -2,9 +2,12 @@
 // rounding half away from zero on the decimal value and at most 11 significant digits.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // v rounded to the nearest whole number, halves away from zero; never wraps (a huge v stays
@@ -42,3 +45,69 @@ std::string fixedTextByDecimalDigits(double x, int w, int d);
 std::string scientificText(double x, int w);
 // n in decimal, "-" before a negative value.
 std::string integerText(long long n);
+
+// The shortcut of the numbers written without decimals, inline for the report's rows.
+namespace numberText {
+
+// |x| rounded to a whole number on the binary value, when that gives the digits of the decimal
+// rounding; noShortcut when it may not (a plain value rather than an optional, which costs a
+// stall on its return in the report's hot path). Whole numbers of up to 11 digits are their own
+// digits. Otherwise, with p digits before the point, the 11 significant digits keep 11 - p
+// decimals: the decimal rounding moves x by at most 0.5e-10 max(|x|, 1), and the shortest decimal
+// lies within 1.2e-16 |x| of x. When the fraction is farther than 1e-10 max(|x|, 1) from one half,
+// both roundings fall on the same side of it.
+inline constexpr long long noShortcut = -1;
+[[gnu::always_inline]] inline long long binaryRoundedMagnitude(double x) {
+  constexpr double smallestTwelveDigits = 1e11;
+  constexpr double relativeMargin = 1e-10;
+  const double magnitude = std::fabs(x);
+  if (!(magnitude < smallestTwelveDigits)) return noShortcut;
+  const auto whole = static_cast<long long>(magnitude);            // truncated
+  const double fraction = magnitude - static_cast<double>(whole);  // exact
+  if (fraction == 0) return whole;
+  if (std::fabs(fraction - 0.5) <= relativeMargin * std::max(magnitude, 1.0)) return noShortcut;
+  return whole + (fraction > 0.5 ? 1 : 0);
+}
+
+}  // namespace numberText
+
+// The report's usual number, inline in the row's own code: x rounded to a whole number of at
+// most 7 digits, right-aligned in w <= 8 characters and written in one 8-byte store at `out`,
+// which has room for 8 bytes (those past the length are scratch). Its length, or 0 when x is
+// not such a number (or its rounding needs the decimal digits): writeWholeNumberText then.
+[[gnu::always_inline]] inline std::size_t writeShortWholeNumber(char* out, double x,
+                                                                int w) noexcept {
+  const long long whole = numberText::binaryRoundedMagnitude(x);
+  if (whole == numberText::noShortcut || whole >= 10'000'000 || w > 8) return 0;
+  const auto n = static_cast<std::uint32_t>(whole);
+  // Two halves of 4 digits, then 2 pairs in each, then a digit a byte, the leftmost in the
+  // lowest byte: each step divides every lane at once by a multiplication, exact for the
+  // values a lane holds.
+  std::uint64_t lanes = (n / 10'000) | (std::uint64_t{n % 10'000} << 32);
+  const std::uint64_t hundreds = ((lanes * 10'486) >> 20) & 0x0000'007F'0000'007F;
+  lanes = hundreds | ((lanes - hundreds * 100) << 16);
+  const std::uint64_t tens = ((lanes * 103) >> 10) & 0x000F'000F'000F'000F;
+  lanes = tens | ((lanes - tens * 10) << 8);
+  // The count by branches rather than from the digits: a predicted count lets what follows
+  // the number be placed before its digits are known. At least one leading zero is left, for
+  // the sign.
+  const int digits = n < 10'000 ? (n < 10      ? 1
+                                   : n < 100   ? 2
+                                   : n < 1'000 ? 3
+                                               : 4)
+                                : (n < 100'000     ? 5
+                                   : n < 1'000'000 ? 6
+                                                   : 7);
+  const int leadingZeros = 8 - digits;
+  const std::uint64_t blanks = (std::uint64_t{1} << (8 * leadingZeros)) - 1;
+  std::uint64_t text =
+      ((lanes + 0x3030'3030'3030'3030) & ~blanks) | (0x2020'2020'2020'2020 & blanks);
+  // "-" before any negative x, also one that rounds to 0, as the decimal rounding writes it.
+  const bool negative = x < 0;
+  if (negative) text ^= std::uint64_t{' ' ^ '-'} << (8 * (leadingZeros - 1));
+  const int length = std::max(w, digits + (negative ? 1 : 0));
+  text >>= 8 * (8 - length);
+  if constexpr (std::endian::native == std::endian::big) text = __builtin_bswap64(text);
+  std::memcpy(out, &text, sizeof text);
+  return static_cast<std::size_t>(length);
+}

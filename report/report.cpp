@@ -28,7 +28,7 @@ namespace {
 // Bytes of a row in code page 437, kept with blank room after them so that a piece of a few
 // dozen bytes is copied in one move of fixed size, without a library call.
 struct Piece {
-  static constexpr std::size_t move = 64;
+  static constexpr std::size_t move = 32;
   Piece() = default;
   explicit Piece(std::string cp437) : length(cp437.size()), bytes(std::move(cp437)) {
     bytes.resize(length + move);
@@ -62,6 +62,18 @@ struct RowColumns {
   ColumnNumber pointX, momentX, momentY, momentZ, momentNorm;
 };
 
+// The fixed pieces of the rows that are not plain ASCII, in code page 437: converted when the
+// report opens, since the cells are written straight into the buffer, 65,535 rows at most.
+struct RowPieces {
+  Piece pointOpening;
+  std::string resultantOpening;
+  std::string resultantClosing;
+};
+
+RowPieces rowPieces() {
+  return {Piece(utf8ToCp437("│ I (0, 0, ")), utf8ToCp437("│ Ri:(0, 0, "), utf8ToCp437(" │")};
+}
+
 // The open report: its descriptor (none when no report is open), the bytes not yet written (the
 // first `pendingSize` of `pending`, which keeps its length so that cells are formatted straight
 // into it), and the name it was created under, for the error messages.
@@ -72,6 +84,7 @@ struct OpenReport {
   std::string fileName;
   ResultantCell resultantCell;
   RowColumns columns;
+  RowPieces pieces;
 };
 
 OpenReport report;
@@ -229,13 +242,22 @@ void put(std::string_view bytes) {
 // The longest text of a number without decimals: 309 digits and a sign.
 constexpr std::size_t longestNumberText = 310;
 
+// A number that writeShortWholeNumber leaves: a long one, or one whose rounding needs its
+// decimal digits.
+[[gnu::noinline]] std::size_t writeLongNumber(char* out, double x, int w) {
+  const std::size_t length = writeWholeNumberText(out, longestNumberText, x, w);
+  return length != needsDecimalDigits ? length : writeFixedText(out, longestNumberText, x, w, 0);
+}
+
 // One cell of a row formatted straight into the room after the pending bytes, which holds the
-// longest cell: four numbers and their pieces. Nothing is checked on the way.
+// longest cell: four numbers and their pieces. Nothing is checked on the way: the buffer keeps
+// cellRoom past a block, and every cell or text that fills the block writes it out, so that
+// the room is always there when a cell starts.
 class CellWriter {
  public:
   static_assert(cellRoom >=
                 4 * longestNumberText + 4 * sizeof(ColumnNumber::text) + 2 * Piece::move + 128);
-  CellWriter() : start_(roomFor(cellRoom)), at_(start_) {}
+  CellWriter() : start_(report.pending.data() + report.pendingSize), at_(start_) {}
   CellWriter(const CellWriter&) = delete;
   CellWriter& operator=(const CellWriter&) = delete;
   // The cell joins the pending bytes.
@@ -258,15 +280,15 @@ class CellWriter {
   }
   // A number without decimals, right-aligned in w, copied from the row above when its column
   // holds the same value.
-  void number(ColumnNumber& column, double x, int w) {
+  [[gnu::always_inline]] void number(ColumnNumber& column, double x, int w) {
     const std::uint64_t bits = bitsOf(x);
     if (column.length != 0 && column.bits == bits) {
       std::memcpy(at_, column.text, sizeof column.text);
       at_ += column.length;
       return;
     }
-    std::size_t length = writeWholeNumberText(at_, longestNumberText, x, w);
-    if (length == needsDecimalDigits) length = writeFixedText(at_, longestNumberText, x, w, 0);
+    std::size_t length = writeShortWholeNumber(at_, x, w);
+    if (length == 0) length = writeLongNumber(at_, x, w);
     // The text is kept once the value repeats: reading back digits just written stalls, which
     // a column that changes at every row would pay for nothing.
     if (column.bits != bits) {
@@ -289,19 +311,6 @@ void writeText(std::string_view utf8) {
   if (!report.file.isOpen()) return;
   put(utf8ToCp437(utf8));
   flushWhenFull();
-}
-
-// The fixed pieces of the rows that are not plain ASCII, in code page 437: converted once,
-// since the cells are written straight into the buffer, 65,535 rows at most.
-struct RowPieces {
-  Piece pointOpening{utf8ToCp437("│ I (0, 0, ")};
-  std::string resultantOpening = utf8ToCp437("│ Ri:(0, 0, ");
-  std::string resultantClosing = utf8ToCp437(" │");
-};
-
-const RowPieces& rowPieces() {
-  static const RowPieces pieces;
-  return pieces;
 }
 
 void writeLine(std::string_view utf8) {
@@ -344,6 +353,7 @@ void openReport() {
   report.fileName = torsorState.reportFileName;
   report.resultantCell = ResultantCell{};
   report.columns = RowColumns{};
+  report.pieces = rowPieces();
   std::optional<FileDescriptor> file = createReportFile(report.fileName);
   if (!file) failReport(creationErrorNumber(errno), "création");
   report.file = std::move(*file);
@@ -360,7 +370,7 @@ void writeReportPointCell() {
   if (!report.file.isOpen()) return;
   {
     CellWriter cell;
-    cell.bytes(rowPieces().pointOpening);
+    cell.bytes(report.pieces.pointOpening);
     cell.number(report.columns.pointX, torsorState.pointI.x, 4);
     cell.ascii(")");
   }
@@ -372,7 +382,7 @@ void writeReportResultantCell() {
   const TorsorState& t = torsorState;
   ResultantCell& cell = report.resultantCell;
   if (!cell.holds(t.resultant.z, t.resultantNorm)) {
-    const RowPieces& pieces = rowPieces();
+    const RowPieces& pieces = report.pieces;
     cell.z = t.resultant.z;
     cell.norm = t.resultantNorm;
     std::string text = pieces.resultantOpening;

@@ -131,6 +131,47 @@ TEST(FixedText, WholeNumberTextWritesWhatWriteFixedTextWrites) {
   EXPECT_EQ(writeWholeNumberText(quick, 4, 12345, 5), 0u);
 }
 
+// The report's inline number writes what writeFixedText writes without decimals, and leaves
+// every other number to it.
+TEST(FixedText, ShortWholeNumberWritesWhatWriteFixedTextWrites) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  // clang-format off
+  const double written[] = {0, -0.0, 0.3, -0.3, 0.7, -0.7, 9, 9.4, 10, -9.6, 99, 100, 999.6,
+                            9999, 10000, 10001, -10000, 32767, -32767, 32767 * 0.4, 99999,
+                            100000, 999999, -1000000, 1234567, -1234567, 9999999, -9999999,
+                            9999999.4, -9999999.4, 0.4999, 1e-300, -1e-300};
+  const double left[] = {2.5, -2.5, 12345.5, 0.49999999999999994, 9999999.5, 9999999.6, 1e7, -1e7,
+                         12345678, 1e300, nan, inf, -inf};
+  // clang-format on
+  char quick[16];
+  char full[400];
+  for (const int w : {0, 1, 2, 4, 5, 7, 8}) {
+    for (const double x : written) {
+      const std::size_t length = writeShortWholeNumber(quick, x, w);
+      ASSERT_NE(length, 0u) << x << " w=" << w;
+      const std::size_t expected = writeFixedText(full, sizeof full, x, w, 0);
+      EXPECT_EQ(std::string(quick, length), std::string(full, expected)) << x << " w=" << w;
+    }
+    for (const double x : left) EXPECT_EQ(writeShortWholeNumber(quick, x, w), 0u) << x;
+  }
+  EXPECT_EQ(writeShortWholeNumber(quick, 5, 9), 0u);  // a field wider than one store
+
+  std::mt19937_64 random(20261223);
+  std::uniform_int_distribution<int> digits(0, 7);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> width(0, 8);
+  for (int n = 0; n < 200000; ++n) {
+    const double scale = std::pow(10.0, digits(random));
+    const double x = n % 2 == 0 ? std::round(unit(random) * scale) : unit(random) * scale;
+    const int w = width(random);
+    const std::size_t length = writeShortWholeNumber(quick, x, w);
+    if (length == 0) continue;  // within 1e-10 of a half: left to the decimal digits
+    const std::size_t expected = writeFixedText(full, sizeof full, x, w, 0);
+    ASSERT_EQ(std::string(quick, length), std::string(full, expected)) << x << " w=" << w;
+  }
+}
+
 TEST(ScientificText, WritesOneDigitThePointAndTheExponent) {
   const struct {
     double x;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/number_text.h"
 #include "platform/program_end.h"
 #include "tests/support/program_run.h"
 #include "torsor/torsor_math.h"
@@ -288,16 +289,57 @@ TEST_F(ReportTest, AFullDiskEndsTheRunWith101AndKeepsTheFile) {
   EXPECT_TRUE(fs::is_symlink(directory() / "KIMVEL0.TXT"));
 }
 
-// A file size limit lets a block through only in part: the file keeps exactly what reached it.
-TEST_F(ReportTest, AWriteFailingMidwayKeepsEveryByteWrittenBeforeIt) {
-  torsorState.pointCount = 1000;  // about 148 000 bytes: more than the limit lets through
+// A row as the general number texts write it, for reports too long to keep as golden files.
+std::string expectedRow(double x) {
+  const TorsorState& t = torsorState;
+  const Vec3 m = transportedMoment({x, 0, 0});
+  return "│ I (0, 0, " + fixedText(x, 4, 0) + ")│ Ri:(0, 0, " + fixedText(t.resultant.z, 5, 0) +
+         ")" + fixedText(t.resultantNorm, 5, 0) + " │ Mi:(" + fixedText(m.x, 5, 0) + ", " +
+         fixedText(m.y, 5, 0) + ", " + fixedText(m.z, 5, 0) + ") " +
+         fixedText(roundedNorm(m), 5, 0);
+}
+
+// Several blocks, written by the report's writer thread while the rows go on: every row is
+// there once, in order, and the file ends with the bottom border.
+TEST_F(ReportTest, ALongReportHoldsEveryRowInOrder) {
+  TorsorState& t = torsorState;
+  t.pointCount = 16000;  // 32 001 rows, about 2.4 MB: two full blocks and a part
+  t.step = 3;
+  t.resultant.z = -1234.5;
+  t.resultantNorm = 1234.5;
+  openReport();
+  writeRows();
+  closeReport();
+  const std::vector<std::string> lines = reportLines(directory() / "KIMVEL0.TXT");
+  ASSERT_EQ(lines.size(), 8u + 32001u + 1u);
+  for (int i = -t.pointCount; i <= t.pointCount; ++i) {
+    const double x = static_cast<double>(i * t.step);
+    ASSERT_EQ(lines[static_cast<std::size_t>(8 + i + t.pointCount)], expectedRow(x)) << x;
+  }
+  EXPECT_EQ(lines.back(), bottomBorder);
+}
+
+// A file size limit lets a block through only in part: the file keeps exactly what reached it,
+// whether the block was written by the run's own thread (the first block of a report) or by
+// the writer thread (a later one, the failure found when the next block is handed over).
+struct MidwayFailure {
+  std::int16_t pointCount;
+  rlim_t limit;
+};
+
+class ReportMidwayFailureTest : public ReportTest,
+                                public testing::WithParamInterface<MidwayFailure> {};
+
+TEST_P(ReportMidwayFailureTest, KeepsEveryByteWrittenBeforeIt) {
+  torsorState.pointCount = GetParam().pointCount;
   openReport();
   writeRows();
   closeReport();
   const std::string complete = fileBytes(directory() / "KIMVEL0.TXT");
   fs::remove(directory() / "KIMVEL0.TXT");
 
-  constexpr rlim_t limit = 100000;
+  const rlim_t limit = GetParam().limit;
+  ASSERT_LT(limit, complete.size());
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
   const rlimit lowered{limit, saved.rlim_max};
@@ -318,5 +360,10 @@ TEST_F(ReportTest, AWriteFailingMidwayKeepsEveryByteWrittenBeforeIt) {
   EXPECT_EQ(kept.size(), limit);
   EXPECT_TRUE(kept == complete.substr(0, limit)) << "the bytes kept differ from those written";
 }
+
+INSTANTIATE_TEST_SUITE_P(Blocks, ReportMidwayFailureTest,
+                         testing::Values(MidwayFailure{1000, 100000},      // 148 kB, one block
+                                         MidwayFailure{16000, 1500000},    // 2.4 MB, the second
+                                         MidwayFailure{16000, 2400000}));  // the last, at close
 
 }  // namespace
