@@ -90,7 +90,7 @@ void printComparisons(const RatioReporter& reporter) {
   }
   // Figures without a reference of their own.
   for (const auto& [name, byRepetition] : reporter.seconds) {
-    if (name.rfind("startup/", 0) == 0) {
+    if (name.rfind("startup/", 0) == 0 || name == "report/formatting") {
       std::printf("%-20s %-32s (in the process, no reference)\n", name.c_str(),
                   spreadText(valuesOf(byRepetition)).c_str());
     }

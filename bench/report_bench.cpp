@@ -1,5 +1,6 @@
 // The report of the largest sweep (header, 65,535 rows, bottom border) into a temporary
-// directory, against the same bytes written with a single write call.
+// directory, against the same bytes written with a single write call; and the same report into
+// /dev/null, what its formatting costs alone.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -103,7 +104,17 @@ void oneWrite(benchmark::State& state) {
                           static_cast<std::int64_t>(bytes.size()));
 }
 
+// The same rows into /dev/null: the formatting alone, without the file system's part (the page
+// cache and, for a file written again, the wait for the writeback of what it held before).
+void formattingAlone(benchmark::State& state) {
+  startBenchMachine(largestCount, 1);
+  torsorState.reportFileName = "/dev/null";
+  const std::vector<Row> rows = largestSweepRows();
+  for (auto _ : state) writeLargestReport(rows);
+}
+
 }  // namespace
 
 BENCHMARK(ours)->Name("report/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(formattingAlone)->Name("report/formatting")->Unit(benchmark::kMillisecond);
 BENCHMARK(oneWrite)->Name("report/one_write")->Unit(benchmark::kMillisecond);
