@@ -221,8 +221,9 @@ void flushReport() {
 // Writes one whole block and keeps the bytes past it, the start of the next one. Every block
 // thus starts at a multiple of the block size in the file, which lets the page cache hold the
 // file in large pieces: writing it, writing it back and emptying it again for the next report
-// of that name cost about a third less than with blocks that end wherever a row does.
-void writeFullBlock() {
+// of that name cost about a quarter less on ext4 than with blocks that end wherever a row does.
+// Out of line, so that the test after every cell stays a few instructions.
+[[gnu::noinline]] void writeFullBlock() {
   crashView.size.store(0, std::memory_order_release);
   if (!writeAll(report.file.get(), {report.pending.data(), bufferSize})) {
     report.pendingSize = 0;
@@ -257,13 +258,6 @@ void put(std::string_view bytes) {
 
 // The longest text of a number without decimals: 309 digits and a sign.
 constexpr std::size_t longestNumberText = 310;
-
-// A number that writeShortWholeNumber leaves: a long one, or one whose rounding needs its
-// decimal digits.
-[[gnu::noinline]] std::size_t writeLongNumber(char* out, double x, int w) {
-  const std::size_t length = writeWholeNumberText(out, longestNumberText, x, w);
-  return length != needsDecimalDigits ? length : writeFixedText(out, longestNumberText, x, w, 0);
-}
 
 // One cell of a row formatted straight into the room after the pending bytes, which holds the
 // longest cell: four numbers and their pieces. Nothing is checked on the way: the buffer keeps
@@ -304,7 +298,8 @@ class CellWriter {
       return;
     }
     std::size_t length = writeShortWholeNumber(at_, x, w);
-    if (length == 0) length = writeLongNumber(at_, x, w);
+    if (length == 0) length = writeWholeNumberText(at_, longestNumberText, x, w);
+    if (length == needsDecimalDigits) length = writeFixedText(at_, longestNumberText, x, w, 0);
     // The text is kept once the value repeats: reading back digits just written stalls, which
     // a column that changes at every row would pay for nothing.
     if (column.bits != bits) {
