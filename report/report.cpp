@@ -180,14 +180,19 @@ std::string runtimeErrorText(int number, std::string_view operation) {
          ").";
 }
 
-// Writes every pending byte; false when the system refuses some of them. A crash meanwhile
-// writes none of them again, so that the file never holds a byte twice.
-bool writePending() {
+// Writes the first `n` pending bytes and keeps the rest, moved to the front; false when the
+// system refuses some of them, and then nothing is kept. A crash meanwhile writes none of them
+// again, so that the file never holds a byte twice.
+bool writePendingStart(std::size_t n) {
   crashView.size.store(0, std::memory_order_release);
-  const bool written = writeAll(report.file.get(), {report.pending.data(), report.pendingSize});
-  report.pendingSize = 0;
+  const bool written = writeAll(report.file.get(), {report.pending.data(), n});
+  const std::size_t kept = written ? report.pendingSize - n : 0;
+  std::memmove(report.pending.data(), report.pending.data() + n, kept);
+  report.pendingSize = kept;
   return written;
 }
+
+bool writePending() { return writePendingStart(report.pendingSize); }
 
 // Gives up the file without a further error: what reached it stays in it.
 void forgetReport() {
@@ -212,10 +217,13 @@ void endWhenSignalCutTheWrite() {
   endRunOnEndingSignal();
 }
 
-void flushReport() {
-  if (writePending()) return;
+[[noreturn]] void failWrite() {
   endWhenSignalCutTheWrite();
   failReport(diskWriteError, "écriture");
+}
+
+void flushReport() {
+  if (!writePending()) failWrite();
 }
 
 // Writes one whole block and keeps the bytes past it, the start of the next one. Every block
@@ -224,15 +232,7 @@ void flushReport() {
 // of that name cost about a quarter less on ext4 than with blocks that end wherever a row does.
 // Out of line, so that the test after every cell stays a few instructions.
 [[gnu::noinline]] void writeFullBlock() {
-  crashView.size.store(0, std::memory_order_release);
-  if (!writeAll(report.file.get(), {report.pending.data(), bufferSize})) {
-    report.pendingSize = 0;
-    endWhenSignalCutTheWrite();
-    failReport(diskWriteError, "écriture");
-  }
-  const std::size_t carried = report.pendingSize - bufferSize;
-  std::memmove(report.pending.data(), report.pending.data() + bufferSize, carried);
-  report.pendingSize = carried;
+  if (!writePendingStart(bufferSize)) failWrite();
 }
 
 void flushWhenFull() {
