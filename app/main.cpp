@@ -14,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "app/documents_folder.h"
+#include "app/program_modules.h"
 #include "app/run.h"
 #include "displays/display_headless.h"
 #include "displays/displays.h"
@@ -105,7 +106,7 @@ int runWith(const CommandLine& commandLine) {
     setPrimitiveFilter(primitiveCanShow);
     AfterDrawing afterDrawing;
     if (commandLine.exportDirectory) {
-      startFigureExport(*commandLine.exportDirectory);
+      startFigureExport(*commandLine.exportDirectory, programWorkbookWriter());
       afterDrawing = exportFinishedDrawing;
     }
     outcome = runOnDisplay(*opened.display, afterDrawing);

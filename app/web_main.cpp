@@ -35,7 +35,7 @@ EMSCRIPTEN_KEEPALIVE void roteval_web_set_export(int on) {
 // One whole run on the page, from the title screen to the last screen; gives the exit status.
 EMSCRIPTEN_KEEPALIVE int roteval_run() {
   WebDisplay display;
-  startFigureExport(figureDirectory);
+  startFigureExport(figureDirectory, nullptr);  // the page writes no workbook
   const RunOutcome outcome = runOnDisplay(display, exportWhenWanted);
   lastMessage = outcome.message;
   for (const std::string& failure : figureExportFailures()) lastMessage += "\n" + failure;

@@ -109,7 +109,7 @@ std::string reportNameLine() {
 }
 
 void askForReport() {
-  torsorState.reportFileName = "KIMVEL" + integerText(torsorState.reportNumber) + ".TXT";
+  torsorState.reportFileName = torsorFileStem(torsorState.reportNumber) + ".TXT";
   writeBox({"┌───────────────────────────┐", "│ Ecrire les résultats dans │", reportNameLine(),
             "└───────────────────────────┘"});
   if (askYesNo() == 'O') openReport();

@@ -1,7 +1,9 @@
-// The window display as a module of its own (displays/display_module.h).
-#include "displays/display_module.h"
+// The window display as a module of its own (platform/optional_module.h).
 #include "displays/displays.h"
+#include "platform/optional_module.h"
 
-extern "C" Display* rotevalOpenDisplay(std::string* whyNot) {
-  return openWindowDisplay(*whyNot).release();
+extern "C" const ModuleExports* rotevalModule(std::uint32_t programVersion,
+                                              const ModuleHost* host) {
+  static const DisplayModule window{openWindowDisplay};
+  return enterModule(programVersion, host, &window);
 }

@@ -1,56 +1,38 @@
-// Streams into the partial file and moves it into place when it is whole.
+// Streams into the replacement of the file, in large blocks.
 #include "export/export_file.h"
 
-#include <cerrno>
-#include <system_error>
+#include <string_view>
 
 namespace {
 
+// A table of 65,535 rows goes out in a few hundred writes, not thousands.
 constexpr std::size_t bufferSize = 256 * 1024;
-
-std::string systemReason() { return std::generic_category().message(errno); }
 
 }  // namespace
 
-std::filesystem::path partialPathOf(const std::filesystem::path& path) {
-  std::filesystem::path partial = path;
-  partial += ".part";
-  return partial;
+ExportFile::Buffer::Buffer(FileReplacement& file) : file_(file), bytes_(bufferSize) {
+  setp(bytes_.data(), bytes_.data() + bytes_.size());
 }
 
-std::string moveIntoPlace(const std::filesystem::path& partial, const std::filesystem::path& path) {
-  std::error_code error;
-  std::filesystem::rename(partial, path, error);
-  if (!error) return {};
-  const std::string reason = error.message();
-  std::filesystem::remove(partial, error);
-  return reason;
+int ExportFile::Buffer::overflow(int c) {
+  sync();
+  if (c != traits_type::eof()) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int ExportFile::Buffer::sync() {
+  file_.write(std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+  setp(bytes_.data(), bytes_.data() + bytes_.size());
+  return 0;
 }
 
 ExportFile::ExportFile(std::filesystem::path path)
-    : path_(std::move(path)), partial_(partialPathOf(path_)), buffer_(bufferSize) {
-  // A large buffer: a table of 65,535 rows goes out in a few hundred writes, not thousands.
-  out_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  out_.open(partial_, std::ios::binary | std::ios::trunc);
-  if (!out_) openFailure_ = systemReason();
-}
-
-ExportFile::~ExportFile() {
-  if (finished_ || !openFailure_.empty()) return;
-  out_.close();
-  std::error_code ignored;
-  std::filesystem::remove(partial_, ignored);
-}
+    : file_(std::move(path)), buffer_(file_), out_(&buffer_) {}
 
 std::string ExportFile::finish() {
-  finished_ = true;
-  if (!openFailure_.empty()) return openFailure_;
-  out_.close();
-  if (!out_) {
-    const std::string reason = systemReason();
-    std::error_code ignored;
-    std::filesystem::remove(partial_, ignored);
-    return reason;
-  }
-  return moveIntoPlace(partial_, path_);
+  buffer_.pubsync();
+  return file_.commit();
 }

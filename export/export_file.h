@@ -1,35 +1,41 @@
-// A file of the export written as it is made: into "<name>.part", renamed over the name only
-// once it is whole, so that a failed write never leaves a cut file in place of a good one.
+// A file of the export streamed as it is made, and replaced whole once it is: its text goes
+// through a buffer into a FileReplacement (platform/file_replacement.h).
 #pragma once
 
 #include <filesystem>
-#include <fstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
-// "<path>.part", where a file of the export is made.
-std::filesystem::path partialPathOf(const std::filesystem::path& path);
-// Renames the whole partial file over `path`; on failure removes it and returns why, else "".
-std::string moveIntoPlace(const std::filesystem::path& partial, const std::filesystem::path& path);
+#include "platform/file_replacement.h"
 
 class ExportFile {
  public:
   explicit ExportFile(std::filesystem::path path);
   ExportFile(const ExportFile&) = delete;
   ExportFile& operator=(const ExportFile&) = delete;
-  // A file never finished (a writer that gave up) leaves no partial file behind.
-  ~ExportFile();
 
-  // Where the writers stream the text; writes to a file that could not be opened go nowhere.
+  // Where the writers stream the text; a file that could not be opened takes it and says so at
+  // finish. A file never finished (a writer that gave up) leaves no partial file behind.
   std::ostream& out() { return out_; }
-  // Closes and moves the file into place; on failure returns why, else "".
+  // Writes what is buffered and moves the file into place; on failure returns why, else "".
   std::string finish();
 
  private:
-  std::filesystem::path path_;
-  std::filesystem::path partial_;
-  std::vector<char> buffer_;
-  std::ofstream out_;
-  std::string openFailure_;
-  bool finished_ = false;
+  // Hands the text to the replacement in large blocks.
+  class Buffer : public std::streambuf {
+   public:
+    explicit Buffer(FileReplacement& file);
+    int overflow(int c) override;
+    int sync() override;
+
+   private:
+    FileReplacement& file_;
+    std::vector<char> bytes_;
+  };
+
+  FileReplacement file_;
+  Buffer buffer_;
+  std::ostream out_;
 };

@@ -10,6 +10,7 @@
 #include "export/lesson_page.h"
 #include "export/point_table.h"
 #include "export/point_workbook.h"
+#include "export/torsor_invariants.h"
 #include "platform/graphics.h"
 #include "platform/number_text.h"
 #include "platform/screen.h"
@@ -19,8 +20,12 @@ namespace {
 
 struct FigureExport {
   std::filesystem::path directory;
+  PointWorkbookWriter writeWorkbook = nullptr;
   std::string directoryFailure;  // why the directory could not be made, else empty
   std::vector<std::string> failures;
+  // The torsor being drawn, worked out at its first drawing for all of its files.
+  std::vector<ExportPoint> points;
+  TorsorInvariants invariants;
 };
 
 FigureExport figureExport;
@@ -38,12 +43,28 @@ void writeTextFile(const std::filesystem::path& path,
   noteFailure(path, file.finish());
 }
 
-std::string torsorName() { return "KIMVEL" + integerText(torsorState.reportNumber); }
+// The table and the invariants of the torsor now in torsorState, and the files made of them
+// alone: the CSV and the workbook.
+void exportTorsorTables(const std::string& name) {
+  const TorsorState& t = torsorState;
+  figureExport.points = sweptPoints();
+  figureExport.invariants = torsorInvariants(t.origin, t.resultant, t.momentO);
+  const std::filesystem::path& dir = figureExport.directory;
+  writeTextFile(dir / (name + ".csv"),
+                [](std::ostream& out) { writePointTableCsv(out, figureExport.points); });
+  if (figureExport.writeWorkbook != nullptr) {
+    const std::filesystem::path workbook = dir / (name + ".xlsx");
+    noteFailure(workbook, figureExport.writeWorkbook(
+                              workbook, {t, figureExport.invariants, figureExport.points}));
+  }
+}
 
 }  // namespace
 
-void startFigureExport(const std::filesystem::path& directory) {
-  figureExport = FigureExport{directory, {}, {}};
+void startFigureExport(const std::filesystem::path& directory, PointWorkbookWriter writeWorkbook) {
+  figureExport = FigureExport{};
+  figureExport.directory = directory;
+  figureExport.writeWorkbook = writeWorkbook;
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) figureExport.directoryFailure = error.message();
@@ -59,7 +80,7 @@ void exportFinishedDrawing(bool firstOfTorsor) {
     }
     return;
   }
-  const std::string name = torsorName();
+  const std::string name = torsorFileStem(torsorState.reportNumber);
   const std::string zoom = fixedText(torsorState.zoomFactor, 1, 2);
   const std::string title = "ROTEVAL — " + name + ", zoom " + zoom;
   const std::filesystem::path& dir = figureExport.directory;
@@ -72,15 +93,11 @@ void exportFinishedDrawing(bool firstOfTorsor) {
   });
   const std::filesystem::path png = dir / (name + "-zoom" + zoom + ".png");
   noteFailure(png, writeFramebufferPng(png, screen()));
-  if (firstOfTorsor) {
-    writeTextFile(dir / (name + ".csv"), writePointTableCsv);
-    if (pointWorkbookBuilt()) {
-      const std::filesystem::path workbook = dir / (name + ".xlsx");
-      noteFailure(workbook, writePointWorkbook(workbook));
-    }
-  }
+  if (firstOfTorsor) exportTorsorTables(name);
   // The page follows the last zoom the torsor was drawn at: it is written again each time.
-  writeTextFile(dir / (name + ".html"), [&](std::ostream& out) { writeLessonPage(out, figure); });
+  writeTextFile(dir / (name + ".html"), [&](std::ostream& out) {
+    writeLessonPage(out, figure, figureExport.points, figureExport.invariants);
+  });
 }
 
 const std::vector<std::string>& figureExportFailures() { return figureExport.failures; }

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
-// Turns the export on into `directory` (made when missing), with no failure kept.
-void startFigureExport(const std::filesystem::path& directory);
+#include "export/point_workbook.h"
+
+// Turns the export on into `directory` (made when missing), with no failure kept; the
+// workbooks are written by `writeWorkbook`, or none when it is null.
+void startFigureExport(const std::filesystem::path& directory, PointWorkbookWriter writeWorkbook);
 
 // Writes the drawing on the screen: KIMVEL<n>-zoom<f>.svg and .png, and KIMVEL<n>.html with
 // this drawing as its figure (the page follows the torsor's last zoom); when `firstOfTorsor`,
-// also KIMVEL<n>.csv and KIMVEL<n>.xlsx, whose table is worked out again from the torsor state.
+// also KIMVEL<n>.csv and KIMVEL<n>.xlsx. The table is worked out once, at the torsor's first
+// drawing, from the torsor state, and serves every file of the torsor.
 // Each file is streamed as it is made. The program's flow calls it after each drawing
 // (runProgram's AfterDrawing). A file that cannot be written ends nothing: its one-line message
 // is kept for figureExportFailures, and the other files are still written.

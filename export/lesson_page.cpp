@@ -9,7 +9,6 @@
 #include "export/print_colours.h"
 #include "export/torsor_invariants.h"
 #include "platform/number_text.h"
-#include "torsor/torsor_math.h"
 
 namespace {
 
@@ -119,7 +118,7 @@ void writeFigureSection(std::ostream& out, std::string_view figureSvg) {
 // Which rows the table shows, as the note under its title says.
 std::string rowsNote(int stride) {
   if (stride == 1) return {};
-  const std::string name = "KIMVEL" + integerText(torsorState.reportNumber);
+  const std::string name = torsorFileStem(torsorState.reportNumber);
   return "<p>Un point sur " + integerText(stride) + " : les indices multiples de " +
          integerText(stride) + " et les deux extrémités. Tous les points sont dans " + name +
          ".xlsx et " + name + ".csv.</p>\n";
@@ -132,7 +131,7 @@ void writeResultRow(std::ostream& out, const ExportPoint& p, const std::string& 
 }
 
 // The numbers of the report's table, cell for cell, for the rows the handout shows.
-void writeResultsSection(std::ostream& out) {
+void writeResultsSection(std::ostream& out, std::span<const ExportPoint> points) {
   const TorsorState& t = torsorState;
   const int last = t.pointCount;
   const int stride = handoutRowStride(last);
@@ -145,16 +144,15 @@ void writeResultsSection(std::ostream& out) {
          "<th colspan=\"4\">Moment en I, MI (N.m)</th></tr>\n"
          "<tr><th>z</th><th>norme</th><th>x</th><th>y</th><th>z</th><th>norme</th></tr>\n"
          "</thead>\n<tbody>\n";
-  for (int i = -last; i <= last; ++i) {
-    if (i % stride == 0 || i == -last || i == last)
-      writeResultRow(out, sweptPoint(i), resultantCells);
+  for (const ExportPoint& p : points) {
+    if (p.index % stride == 0 || p.index == -last || p.index == last)
+      writeResultRow(out, p, resultantCells);
   }
   out << "</tbody>\n</table>\n</section>\n";
 }
 
-std::string invariantsSection() {
+std::string invariantsSection(const TorsorInvariants& inv) {
   const TorsorState& t = torsorState;
-  const TorsorInvariants inv = torsorInvariants(t.origin, t.resultant, t.momentO);
   std::string text =
       "<section>\n<h2>Invariants du torseur</h2>\n<p>Invariant scalaire : "
       "Ro · Mo = " +
@@ -173,8 +171,8 @@ std::string invariantsSection() {
          " qui passe par le point A = O + (Ro ∧ Mo) / Ro² = " + vectorText(inv.axisPoint, 2) +
          " cm, le point de l’axe le plus proche de O.</p>\n<p>Moment minimal, le même en tout "
          "point de l’axe central : (Ro · Mo / Ro²) Ro = " +
-         vectorText(inv.minimumMoment, 2) + " N.m, de norme " +
-         number(vectorNorm(inv.minimumMoment), 2) + " N.m.</p>\n</section>\n";
+         vectorText(inv.minimumMoment, 2) + " N.m, de norme " + number(inv.minimumMomentNorm, 2) +
+         " N.m.</p>\n</section>\n";
 }
 
 }  // namespace
@@ -185,8 +183,9 @@ int handoutRowStride(int pointCount) {
   return (pointCount + halfLimit - 1) / halfLimit;
 }
 
-void writeLessonPage(std::ostream& out, std::string_view figureSvg) {
-  const std::string name = "KIMVEL" + integerText(torsorState.reportNumber);
+void writeLessonPage(std::ostream& out, std::string_view figureSvg,
+                     std::span<const ExportPoint> points, const TorsorInvariants& invariants) {
+  const std::string name = torsorFileStem(torsorState.reportNumber);
   out << "<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<meta charset=\"utf-8\">\n<title>ROTEVAL "
          "— "
       << name << "</title>\n<style>" << pageStyle;
@@ -195,6 +194,6 @@ void writeLessonPage(std::ostream& out, std::string_view figureSvg) {
       << "</h1>\n<p>Un torseur donné en O, transporté aux points I de l’axe X.</p>\n"
       << torsorSection();
   writeFigureSection(out, figureSvg);
-  writeResultsSection(out);
-  out << invariantsSection() << "</body>\n</html>\n";
+  writeResultsSection(out, points);
+  out << invariantsSection(invariants) << "</body>\n</html>\n";
 }

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <ostream>
+#include <span>
 #include <string_view>
+
+#include "export/point_table.h"
+#include "export/torsor_invariants.h"
 
 // At most this many rows of the sweep in the handout's table; a longer sweep shows one point in
 // k (the multiples of k) and both ends, the whole table being in the spreadsheet and the CSV.
@@ -11,8 +15,9 @@ inline constexpr int handoutRowLimit = 201;
 // The step k between the points of a sweep of 2N + 1 points that the handout shows.
 int handoutRowStride(int pointCount);
 
-// Writes a self-contained French HTML page for the torsor in torsorState: `figureSvg` is the
-// <svg> element of its last drawing (writeFigureSvg's text, the same as in the figure's file),
-// put inline. On screen the figure looks as on the program's screen; printed, it stands on
-// white in the inks of printColour.
-void writeLessonPage(std::ostream& out, std::string_view figureSvg);
+// Writes a self-contained French HTML page for the torsor in torsorState, whose sweep is
+// `points` and invariants `invariants`: `figureSvg` is the <svg> element of its last drawing
+// (writeFigureSvg's text, the same as in the figure's file), put inline. On screen the figure
+// looks as on the program's screen; printed, it stands on white in the inks of printColour.
+void writeLessonPage(std::ostream& out, std::string_view figureSvg,
+                     std::span<const ExportPoint> points, const TorsorInvariants& invariants);

@@ -1,6 +1,7 @@
 // The sweep's points as a CSV table for spreadsheets and plotting, one row at a time.
 #include "export/point_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,14 @@ ExportPoint sweptPoint(int i) {
   const double x = static_cast<double>(static_cast<std::int64_t>(i) * torsorState.step);
   const Vec3 moment = transportedMoment({x, 0, 0});
   return ExportPoint{i, x, moment, vectorNorm(moment), roundedNorm(moment)};
+}
+
+std::vector<ExportPoint> sweptPoints() {
+  std::vector<ExportPoint> points;
+  points.reserve(2 * static_cast<std::size_t>(std::max<int>(torsorState.pointCount, 0)) + 1);
+  for (int i = -torsorState.pointCount; i <= torsorState.pointCount; ++i)
+    points.push_back(sweptPoint(i));
+  return points;
 }
 
 namespace {
@@ -73,12 +82,11 @@ void writeRoundedNorm(RowBuffer& row, double v) {
 
 }  // namespace
 
-void writePointTableCsv(std::ostream& out) {
+void writePointTableCsv(std::ostream& out, std::span<const ExportPoint> points) {
   out << "indice,x (cm),MI x (N.m),MI y (N.m),MI z (N.m),norme MI (N.m),norme MI arrondie (N.m)"
          "\r\n";
   RowBuffer row(out);
-  for (int i = -torsorState.pointCount; i <= torsorState.pointCount; ++i) {
-    const ExportPoint p = sweptPoint(i);
+  for (const ExportPoint& p : points) {
     row.integer(p.index);
     for (const double v : {p.x, p.moment.x, p.moment.y, p.moment.z, p.norm}) {
       row.put(',');

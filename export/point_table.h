@@ -2,6 +2,8 @@
 #pragma once
 
 #include <ostream>
+#include <span>
+#include <vector>
 
 #include "torsor/torsor_state.h"
 
@@ -16,8 +18,9 @@ struct ExportPoint {
 // The point of index `i` of the sweep in torsorState, worked out as the sweep works it out:
 // I = (i × step, 0, 0), its moment and the moment's norms.
 ExportPoint sweptPoint(int i);
+// Every point of the sweep, from −N to N.
+std::vector<ExportPoint> sweptPoints();
 
-// UTF-8, comma-separated, CR LF line ends (RFC 4180): a header row, then one row per point of
-// the sweep, from −N to N. Reals in their shortest exact form; the rounded norm as the report
-// writes it.
-void writePointTableCsv(std::ostream& out);
+// UTF-8, comma-separated, CR LF line ends (RFC 4180): a header row, then one row per point.
+// Reals in their shortest exact form; the rounded norm as the report writes it.
+void writePointTableCsv(std::ostream& out, std::span<const ExportPoint> points);

@@ -5,17 +5,10 @@
 
 #include <xlsxwriter.h>
 
-#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <string>
-#include <system_error>
 
-#include "export/export_file.h"
-#include "export/point_table.h"
-#include "export/torsor_invariants.h"
-#include "torsor/torsor_math.h"
-#include "torsor/torsor_state.h"
+#include "platform/file_replacement.h"
 
 namespace {
 
@@ -42,7 +35,8 @@ void writeHeaders(lxw_worksheet* sheet, std::initializer_list<const char*> heade
   worksheet_freeze_panes(sheet, 1, 0);
 }
 
-void writeResults(lxw_worksheet* sheet, const Formats& formats) {
+void writeResults(lxw_worksheet* sheet, std::span<const ExportPoint> points,
+                  const Formats& formats) {
   worksheet_set_column(sheet, 0, 0, 8, nullptr);
   worksheet_set_column(sheet, 1, 6, 14, nullptr);
   writeHeaders(
@@ -50,8 +44,7 @@ void writeResults(lxw_worksheet* sheet, const Formats& formats) {
       {"i", "x (cm)", "MIx (N.m)", "MIy (N.m)", "MIz (N.m)", "‖MI‖ (N.m)", "‖MI‖ arrondie (N.m)"},
       formats);
   lxw_row_t row = 1;
-  for (int i = -torsorState.pointCount; i <= torsorState.pointCount; ++i, ++row) {
-    const ExportPoint p = sweptPoint(i);
+  for (const ExportPoint& p : points) {
     worksheet_write_number(sheet, row, 0, p.index, nullptr);
     writeReal(sheet, row, 1, p.x);
     writeReal(sheet, row, 2, p.moment.x);
@@ -59,6 +52,7 @@ void writeResults(lxw_worksheet* sheet, const Formats& formats) {
     writeReal(sheet, row, 4, p.moment.z);
     writeReal(sheet, row, 5, p.norm);
     writeReal(sheet, row, 6, p.roundedNorm, formats.whole);
+    ++row;
   }
 }
 
@@ -97,8 +91,8 @@ class TorsorRows {
   lxw_row_t row_ = 0;
 };
 
-void writeTorsor(lxw_worksheet* sheet, const Formats& formats) {
-  const TorsorState& t = torsorState;
+void writeTorsor(lxw_worksheet* sheet, const PointWorkbook& contents, const Formats& formats) {
+  const TorsorState& t = contents.torsor;
   worksheet_set_column(sheet, 0, 0, 34, nullptr);
   worksheet_set_column(sheet, 1, 4, 12, nullptr);
   writeHeaders(sheet, {"Grandeur", "x", "y", "z", "norme", "unité"}, formats);
@@ -108,7 +102,7 @@ void writeTorsor(lxw_worksheet* sheet, const Formats& formats) {
   rows.vectorWithNorm("Moment en O, Mo (norme arrondie)", t.momentO, t.momentONorm, "N.m");
   rows.scalar("Points I de chaque côté de O", t.pointCount, "");
   rows.scalar("Pas des points I", t.step, "cm");
-  const TorsorInvariants inv = torsorInvariants(t.origin, t.resultant, t.momentO);
+  const TorsorInvariants& inv = contents.invariants;
   rows.scalar("Invariant scalaire Ro · Mo", inv.scalarInvariant, "N².m");
   if (inv.couple) {
     rows.note("Ro est nulle : le torseur est un couple, sans axe central.");
@@ -118,36 +112,29 @@ void writeTorsor(lxw_worksheet* sheet, const Formats& formats) {
   rows.vector("Axe central : point A le plus proche de O", inv.axisPoint, "cm");
   rows.vector("Axe central : direction u = Ro / |Ro|", inv.axisDirection, "");
   rows.vectorWithNorm("Moment minimal (sur l’axe central)", inv.minimumMoment,
-                      vectorNorm(inv.minimumMoment), "N.m");
+                      inv.minimumMomentNorm, "N.m");
 }
 
 }  // namespace
 
-bool pointWorkbookBuilt() { return true; }
-
-std::string writePointWorkbook(const std::filesystem::path& path) {
-  const std::filesystem::path partial = partialPathOf(path);
+std::string writePointWorkbook(const std::filesystem::path& path, const PointWorkbook& contents) {
   // The library reports its own failures on standard error, over the program's screen: a file
   // that cannot be made is found out before it is asked to.
-  if (!std::ofstream(partial, std::ios::binary | std::ios::trunc)) {
-    return std::generic_category().message(errno);
-  }
+  FileReplacement file(path);
+  file.closeForWriter();
+  if (!file.failure().empty()) return file.commit();
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
-  lxw_workbook* workbook = workbook_new_opt(partial.c_str(), &options);
+  lxw_workbook* workbook = workbook_new_opt(file.partialPath().c_str(), &options);
   if (workbook == nullptr) return "cannot start the workbook";
   Formats formats{workbook_add_format(workbook), workbook_add_format(workbook)};
   format_set_bold(formats.header);
   format_set_num_format(formats.whole, "0");
   lxw_worksheet* results = workbook_add_worksheet(workbook, "Résultats");
   lxw_worksheet* torsor = workbook_add_worksheet(workbook, "Torseur");
-  writeResults(results, formats);
-  writeTorsor(torsor, formats);
+  writeResults(results, contents.points, formats);
+  writeTorsor(torsor, contents, formats);
   const lxw_error error = workbook_close(workbook);
-  if (error != LXW_NO_ERROR) {
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    return lxw_strerror(error);
-  }
-  return moveIntoPlace(partial, path);
+  if (error != LXW_NO_ERROR) return lxw_strerror(error);
+  return file.commit();
 }

@@ -1,8 +1,9 @@
-// The spreadsheet as a module of its own (export/spreadsheet_module.h).
-#include "export/spreadsheet_module.h"
-
+// The spreadsheet as a module of its own (platform/optional_module.h).
 #include "export/point_workbook.h"
+#include "platform/optional_module.h"
 
-extern "C" void rotevalWritePointWorkbook(const std::filesystem::path* path, std::string* failure) {
-  *failure = writePointWorkbook(*path);
+extern "C" const ModuleExports* rotevalModule(std::uint32_t programVersion,
+                                              const ModuleHost* host) {
+  static const SpreadsheetModule spreadsheet{writePointWorkbook};
+  return enterModule(programVersion, host, &spreadsheet);
 }

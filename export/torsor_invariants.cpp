@@ -37,5 +37,6 @@ TorsorInvariants torsorInvariants(const Vec3& origin, const Vec3& resultant, con
   invariants.axisPoint = {origin.x + offset.x, origin.y + offset.y, origin.z + offset.z};
   invariants.axisDirection = unit;
   invariants.minimumMoment = scaled(unit, alongAxis);
+  invariants.minimumMomentNorm = vectorNorm(invariants.minimumMoment);
   return invariants;
 }

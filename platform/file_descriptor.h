@@ -1,8 +1,6 @@
 // An open file descriptor owned by one object, and the one loop that writes every byte.
 #pragma once
 
-#include <filesystem>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -39,9 +37,3 @@ class FileDescriptor {
 // cut a write that was blocked (errno EINTR), so that a stuck device never holds the run.
 // Async-signal-safe: the crash handlers use it.
 bool writeAll(int descriptor, std::string_view bytes);
-
-// Writes `bytes` as the whole file at `path`: under the name `path` + ".part", renamed to
-// `path` once every byte is in (the older file of that name removed just before), so that a
-// failed write leaves any older file of that name as it was. On failure returns false with the
-// reason in `error` ("cannot write 0002.txt: File too large") and removes the partial file.
-bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/cp437.h"
-#include "platform/file_descriptor.h"
+#include "platform/file_replacement.h"
 #include "platform/png_file.h"
 #include "platform/screen_image.h"
 

@@ -20,6 +20,7 @@
 #include "export/point_workbook.h"
 #include "platform/number_text.h"
 #include "tests/support/program_run.h"
+#include "tests/support/workbook_writer.h"
 #include "torsor/torsor_state.h"
 
 namespace {
@@ -65,7 +66,7 @@ std::string trimmed(const std::string& text) {
 
 TEST(FigureExport, EveryDrawingHasItsFiguresAndEveryTorsorOneTableAndOnePage) {
   const auto dir = freshTestDirectory();
-  startFigureExport(dir / "lesson");
+  startFigureExport(dir / "lesson", testWorkbookWriter());
   // The first torsor is drawn, then redrawn one step larger; the second (a couple: Zs = 0)
   // is drawn once.
   const std::string zoomOnce = " O+\x1b";
@@ -79,7 +80,7 @@ TEST(FigureExport, EveryDrawingHasItsFiguresAndEveryTorsorOneTableAndOnePage) {
                                  "KIMVEL0.csv",          "KIMVEL0.html",
                                  "KIMVEL1-zoom1.00.svg", "KIMVEL1-zoom1.00.png",
                                  "KIMVEL1.csv",          "KIMVEL1.html"};
-  if (pointWorkbookBuilt()) expected.insert({"KIMVEL0.xlsx", "KIMVEL1.xlsx"});
+  if (testWorkbookWriter() != nullptr) expected.insert({"KIMVEL0.xlsx", "KIMVEL1.xlsx"});
   EXPECT_EQ(fileNames(dir / "lesson"), expected);
   EXPECT_EQ(fileBytes(dir / "lesson" / "KIMVEL0-zoom1.00.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 
@@ -103,7 +104,7 @@ TEST(FigureExport, EveryDrawingHasItsFiguresAndEveryTorsorOneTableAndOnePage) {
 
 TEST(FigureExport, TheTableHoldsEveryPointInFullAndTheReportsRoundedNorms) {
   const auto dir = freshTestDirectory();
-  startFigureExport(dir);
+  startFigureExport(dir, testWorkbookWriter());
   const ProgramRun run = runProgramWithKeys(firstTorsor + endOfRun, dir, exportFinishedDrawing);
   ASSERT_EQ(run.status, 0) << run.message;
 
@@ -163,7 +164,7 @@ TEST(FigureExport, TheTableIsTheNumbersEachWrittenOnItsOwn) {
     torsorState.pointCount = static_cast<std::int16_t>(c.count);
     torsorState.step = static_cast<std::int16_t>(c.step);
     std::ostringstream out;
-    writePointTableCsv(out);
+    writePointTableCsv(out, sweptPoints());
     EXPECT_TRUE(out.str() == tableOneNumberAtATime());
   }
 }
@@ -173,7 +174,7 @@ TEST(FigureExport, TheTableIsTheNumbersEachWrittenOnItsOwn) {
 TEST(FigureExport, ADirectoryThatCannotBeMadeEndsNothingAndLeavesTheReportAlone) {
   const auto dir = freshTestDirectory();
   { std::ofstream(dir / "taken") << "a file, not a directory"; }
-  startFigureExport(dir / "taken" / "figures");
+  startFigureExport(dir / "taken" / "figures", testWorkbookWriter());
   const ProgramRun run = runProgramWithKeys(firstTorsor + endOfRun, dir, exportFinishedDrawing);
   EXPECT_EQ(run.status, 0) << run.message;
   EXPECT_EQ(fileBytes(dir / "KIMVEL0.TXT"),

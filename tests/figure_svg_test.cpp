@@ -312,7 +312,7 @@ const RecordedScreen* finishedDrawing(const ProgramRun& run) {
 
 TEST(FigureSvg, TheProgramsDrawingIsExportedAsTheDevicesPrimitivesAndPixels) {
   const auto dir = freshTestDirectory();
-  startFigureExport(dir / "figures");
+  startFigureExport(dir / "figures", nullptr);
   // O = (0, 20, -50), Zs = 40, Zmo = 30, N = 3, step 10, no report; then the end of the run.
   const ProgramRun run =
       runProgramWithKeys(" 0\r20\r-50\r40\r30\r3\r10\rNN NN ", dir, exportFinishedDrawing);

@@ -35,5 +35,9 @@ struct TorsorState {
 
 extern TorsorState torsorState;
 
+// "KIMVEL<n>": the name of the files of the torsor numbered `reportNumber`, without their
+// ending (the report's ".TXT", the export's ".csv", ...).
+std::string torsorFileStem(int reportNumber);
+
 // Every field back to zero, false or empty: the start of a run.
 void resetTorsorState();

@@ -2,8 +2,9 @@
 # A module that cannot be loaded is named with the reason, and the rest of the run goes on: the
 # program copied alone into a folder of its own finds no module beside it or in its
 # ../lib/roteval. Its export then writes every file but the spreadsheet, whose one line says why,
-# whether the module is missing, is no shared object or is one without the module's entry; the
-# terminal display says why it cannot start. Arguments: the binary, the source directory.
+# whether the module is missing, is no shared object, is one without the module's entry or is a
+# module of another interface version; the terminal display says why it cannot start.
+# Arguments: the binary, the source directory.
 set -uo pipefail
 source "$(dirname "$0")/lib/common.sh"
 
@@ -17,6 +18,7 @@ cp "$binary" "$alone"
 module=$work/bin/roteval-spreadsheet.so
 # A shared object that is not one of the program's modules: the zlib the program links.
 other_library=$(ldd "$binary" | awk '/libz\.so/ { print $3 }')
+other_interface=$(dirname "$binary")/tests/roteval-other-interface.so
 # O = (0, 20, -50), Zs = 40, Zmo = 30, N = 6, step 7; a report.
 printf ' 0\r20\r-50\r40\r30\r6\r7\rNO NN ' >"$work/keys"
 
@@ -25,6 +27,7 @@ cases=(
   "missing||the module roteval-spreadsheet\.so is not installed beside the program or in its lib/roteval folder"
   "not a shared object|text|cannot load $module: .*"
   "no entry|$other_library|$module is not a module of this program"
+  "other interface|$other_interface|$module is a module of interface version [0-9]+, this program needs [0-9]+"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name stand_in reason <<<"$entry"
