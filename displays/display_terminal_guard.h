@@ -9,7 +9,7 @@
 // in `whyNot`, when the state cannot be read.
 bool guardTerminal(int terminalFd, std::string& whyNot);
 // The bytes that undo what the display did to the screen (attributes, cursor, alternate
-// screen); written when the terminal is given back, also from a crash. Cut at 255 bytes.
+// screen); written when the terminal is given back, also from a crash. Cut at 256 bytes.
 void setTerminalRestoreSequence(std::string_view sequence);
 // Gives the terminal its saved settings back and puts back the disposition of SIGWINCH found at
 // the start; the display has undone its changes to the screen itself before.

@@ -1,5 +1,5 @@
-// The drawing as a PNG file in the web page, which has no libpng: the screen's colours go to the
-// browser, which encodes them (the platform's writePngFile), under the file's final name.
+// The drawing as a PNG file in the web page, whose build has no zlib: the screen's colours go to
+// the browser, which encodes them (the platform's writePngFile), under the file's final name.
 #include "export/figure_png.h"
 
 #include "platform/png_file.h"

@@ -299,8 +299,8 @@ std::string expectedRow(double x) {
          fixedText(roundedNorm(m), 5, 0);
 }
 
-// Several blocks, written by the report's writer thread while the rows go on: every row is
-// there once, in order, and the file ends with the bottom border.
+// Several blocks, each written as it fills while the rows go on: every row is there once, in
+// order, and the file ends with the bottom border.
 TEST_F(ReportTest, ALongReportHoldsEveryRowInOrder) {
   TorsorState& t = torsorState;
   t.pointCount = 16000;  // 32 001 rows, about 2.4 MB: two full blocks and a part
@@ -320,8 +320,7 @@ TEST_F(ReportTest, ALongReportHoldsEveryRowInOrder) {
 }
 
 // A file size limit lets a block through only in part: the file keeps exactly what reached it,
-// whether the block was written by the run's own thread (the first block of a report) or by
-// the writer thread (a later one, the failure found when the next block is handed over).
+// whether the block that fails is the first, a later one or the last, written at the close.
 struct MidwayFailure {
   std::int16_t pointCount;
   rlim_t limit;
