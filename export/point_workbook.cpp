@@ -121,11 +121,13 @@ std::string writePointWorkbook(const std::filesystem::path& path, const PointWor
   // The library reports its own failures on standard error, over the program's screen: a file
   // that cannot be made is found out before it is asked to.
   FileReplacement file(path);
-  file.closeForWriter();
   if (!file.failure().empty()) return file.commit();
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
-  lxw_workbook* workbook = workbook_new_opt(file.partialPath().c_str(), &options);
+  // The library opens the file itself, at its close: through the partial file's descriptor, so
+  // that it writes into that file whatever was put under its name.
+  const std::string name = file.nameForWriter();
+  lxw_workbook* workbook = workbook_new_opt(name.c_str(), &options);
   if (workbook == nullptr) return "cannot start the workbook";
   Formats formats{workbook_add_format(workbook), workbook_add_format(workbook)};
   format_set_bold(formats.header);

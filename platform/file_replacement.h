@@ -1,7 +1,10 @@
 // A whole file replaced at once, the one way the program writes a file that others may be
-// reading (snapshots, the export's files): its bytes go into "<name>.part" beside it, which is
-// renamed over the name only once every byte is in. A failed or cut write so never leaves a cut
-// file under the name, and any older file of that name stays as it was until the rename itself.
+// reading (snapshots, the export's files): its bytes go into a partial file of its own beside
+// it, "<name>.<random>.part", which is renamed over the name only once every byte is in. A
+// failed or cut write so never leaves a cut file under the name, and any older file of that name
+// stays as it was until the rename itself. The partial file is made anew, exclusively, never
+// through a link: two runs writing into one folder never write into each other's, and a link
+// planted beside the name redirects nothing (the rename replaces a link under the name itself).
 #pragma once
 
 #include <filesystem>
@@ -12,7 +15,7 @@
 
 class FileReplacement {
  public:
-  // Creates (or empties) the partial file beside `path`.
+  // Creates the partial file beside `path`.
   explicit FileReplacement(std::filesystem::path path);
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
@@ -20,15 +23,16 @@ class FileReplacement {
   ~FileReplacement();
 
   const std::filesystem::path& path() const { return path_; }
-  // Where the bytes go, for a library that writes the file by its name (after closeForWriter).
+  // Where the bytes go.
   const std::filesystem::path& partialPath() const { return partial_; }
+  // The name by which a library that opens the file itself writes into the very partial file,
+  // whatever has been put under its name since: /proc/self/fd/<its descriptor>.
+  std::string nameForWriter() const;
 
-  // The first failure (the partial file's opening, a write, its closing), else "".
+  // The first failure (the partial file's making, a write, its closing), else "".
   const std::string& failure() const { return failure_; }
   // Appends `bytes`; after a failure nothing more is written and commit says why.
   void write(std::string_view bytes);
-  // Closes the partial file, which a library then writes by its name before the commit.
-  void closeForWriter();
   // Moves the whole partial file over the path. Returns why it could not (the partial file then
   // removed), else "". Once only.
   std::string commit();
