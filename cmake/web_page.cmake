@@ -13,9 +13,10 @@ list(JOIN page_exports "," page_exports)
 # rewriting everything that might (any indirect call, any call that may throw) slowed the whole
 # sweep, its drawing and its report. The names are those of the wasm module, after inlining;
 # dynCall_* are emscripten's trampolines, through which a call that may throw reaches its
-# function. A function newly on the way from roteval_run to a key wait goes in this list; the
-# checked page (checked/) stops with "unreachable" at a wait that passes a function left out, and
-# emcc warns of a name that no longer exists (inlined: its caller, on the way too, is listed).
+# function. The build checks the list against the linked module (key_wait_list_check below);
+# a call through a pointer or a virtual function is beyond that check, so the function making it
+# is listed by hand (takeKeyCode asks the display), and the checked page (checked/) stops with
+# "unreachable" at a wait that passes a function left out.
 set(key_wait_functions
   "roteval_run"
   "runOnDisplay(Display&, std::__2::function<void (bool)> const&)"
@@ -61,10 +62,32 @@ set_target_properties(roteval PROPERTIES SUFFIX ".js"
 # around each call that no suspension began inside it, and stops with "unreachable" if one did.
 add_executable(roteval_checked app/web_main.cpp)
 target_link_libraries(roteval_checked PRIVATE flow figure_export displays)
-target_link_options(roteval_checked PRIVATE ${page_link_options} -sASSERTIONS=1)
+# It also writes the names of its functions beside it (roteval.js.symbols), which the page's
+# module leaves out.
+target_link_options(roteval_checked PRIVATE ${page_link_options} -sASSERTIONS=1
+                    --emit-symbol-map)
 set_target_properties(roteval_checked PROPERTIES SUFFIX ".js" OUTPUT_NAME roteval
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checked
                       LINK_DEPENDS "${page_library};${page_prefix};${key_wait_file}")
+
+# The key wait list against the checked page's module, which has the page's functions and their
+# names: the build fails on a listed name the module does not have, on a caller of a listed
+# function left out, and on a listed function that calls none, each told on one line. The mark
+# is written only once the list passes, so that a failed check runs again at the next build.
+find_program(python3_program python3 REQUIRED)
+find_program(wasm_dis_program wasm-dis REQUIRED)
+set(key_wait_check ${CMAKE_SOURCE_DIR}/cmake/check_key_wait_list.py)
+set(key_wait_checked_mark ${CMAKE_BINARY_DIR}/key_wait_functions.checked)
+add_custom_command(
+  OUTPUT ${key_wait_checked_mark}
+  COMMAND ${python3_program} ${key_wait_check} ${wasm_dis_program}
+          $<TARGET_FILE:roteval_checked> $<TARGET_FILE:roteval_checked>.symbols ${key_wait_file}
+          roteval_web_wait
+  COMMAND ${CMAKE_COMMAND} -E touch ${key_wait_checked_mark}
+  DEPENDS roteval_checked ${key_wait_check} ${key_wait_file}
+  COMMENT "Checking the key wait list against the page's module"
+  VERBATIM)
+add_custom_target(key_wait_list_check ALL DEPENDS ${key_wait_checked_mark})
 
 set(page_files index.html page.js page.css)
 foreach(file IN LISTS page_files)

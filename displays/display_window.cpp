@@ -27,8 +27,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -77,11 +80,28 @@ class SdlVideo {
   bool started_ = true;
 };
 
+// The two ends of the pipe that wakes the thread below.
+struct WakePipe {
+  FileDescriptor read;
+  FileDescriptor write;
+};
+
+// Without its pipe the thread could not be told to stop, and closing the display would wait for
+// it for ever: no pipe, no display. Made before SDL starts, so that a failure has nothing to undo.
+std::optional<WakePipe> openWakePipe(std::string& whyNot) {
+  std::array<int, 2> ends{-1, -1};
+  if (pipe2(ends.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
+    whyNot = std::string("cannot make a pipe to wake the window: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  return WakePipe{FileDescriptor(ends[0]), FileDescriptor(ends[1])};
+}
+
 // SDL_WaitEvent sleeps through signals: a thread of its own waits for an ending signal, or for
 // a byte on its pipe (an X error, or the display closing), and wakes SDL with an event.
 class WakeThread {
  public:
-  WakeThread();
+  explicit WakeThread(WakePipe pipe);
   WakeThread(const WakeThread&) = delete;
   WakeThread& operator=(const WakeThread&) = delete;
   ~WakeThread();
@@ -97,12 +117,8 @@ class WakeThread {
   std::thread thread_;
 };
 
-WakeThread::WakeThread() {
-  std::array<int, 2> ends{-1, -1};
-  if (pipe2(ends.data(), O_NONBLOCK | O_CLOEXEC) == 0) {
-    wakeRead_.reset(ends[0]);
-    wakeWrite_.reset(ends[1]);
-  }
+WakeThread::WakeThread(WakePipe pipe)
+    : wakeRead_(std::move(pipe.read)), wakeWrite_(std::move(pipe.write)) {
   // Every signal stays with the program's thread, whose blocked calls they cut.
   sigset_t all;
   sigset_t previous;
@@ -138,12 +154,14 @@ void WakeThread::run() {
 
 class WindowDisplay : public Display {
  public:
-  WindowDisplay(SdlVideo video, WindowHandle window, RendererHandle renderer, TextureHandle texture)
+  WindowDisplay(SdlVideo video, WindowHandle window, RendererHandle renderer, TextureHandle texture,
+                WakePipe wakePipe)
       : video_(std::move(video)),
         window_(std::move(window)),
         renderer_(std::move(renderer)),
         texture_(std::move(texture)),
-        sharp_(std::make_unique<SharpCopy>(renderer_.get())) {
+        sharp_(std::make_unique<SharpCopy>(renderer_.get())),
+        wake_(std::move(wakePipe)) {
     catchX11Errors(wake_.wakeFd());
   }
   WindowDisplay(const WindowDisplay&) = delete;
@@ -300,6 +318,8 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
     whyNot = "cannot open a window: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
   }
+  std::optional<WakePipe> wakePipe = openWakePipe(whyNot);
+  if (!wakePipe) return nullptr;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, sessionVideoDrivers());
   // A program that waits for keys must not keep the screen saver away.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -332,5 +352,5 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
   SDL_StartTextInput();
   windowOpen = true;
   return std::make_unique<WindowDisplay>(std::move(video), std::move(window), std::move(renderer),
-                                         std::move(texture));
+                                         std::move(texture), std::move(*wakePipe));
 }

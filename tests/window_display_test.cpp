@@ -1,10 +1,15 @@
 // The window display on SDL's offscreen video driver: key codes from events, the scaling rule,
-// the pixels shown for a text and a graphics screen, and the end of a run when the window closes.
+// the pixels shown for a text and a graphics screen, the end of a run when the window closes,
+// and the refusal to open when no descriptor is left for its wake-up pipe.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -120,17 +125,52 @@ TEST(WindowScale, WholeFactorWhereItFillsWellElseSharpScalingThatFills) {
   }
 }
 
-// A window display on the offscreen driver, which needs no X server.
+// Window displays on the offscreen driver, which needs no X server.
+void useOffscreenWindows() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // The software renderer keeps the presented frame in the window's surface, where it can be
+  // read back; a GPU's back buffer is undefined after presenting.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  // And that surface in memory: else SDL puts a GL texture under it and loads Mesa, which leaks
+  // and is unloaded before the leak check can name it.
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+}
+
+// While it lives, the process may open no more descriptors: the limit is lowered to the lowest
+// free one.
+class NoDescriptorLeft {
+ public:
+  NoDescriptorLeft() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::close(lowestFree);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = static_cast<rlim_t>(lowestFree);
+    setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  NoDescriptorLeft(const NoDescriptorLeft&) = delete;
+  NoDescriptorLeft& operator=(const NoDescriptorLeft&) = delete;
+  ~NoDescriptorLeft() { setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+// Without its pipe the display's thread could never be told to stop, and closing the display
+// would wait for it for ever: the display is refused instead, with the reason.
+TEST(WindowDisplayOpening, IsRefusedWhenItsWakePipeCannotBeMade) {
+  useOffscreenWindows();
+  const NoDescriptorLeft noneLeft;
+  std::string whyNot;
+  const std::unique_ptr<Display> display = openWindowDisplay(whyNot);
+  EXPECT_EQ(display, nullptr);
+  EXPECT_EQ(whyNot, std::string("cannot make a pipe to wake the window: ") + std::strerror(EMFILE));
+}
+
 class WindowDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // The software renderer keeps the presented frame in the window's surface, where it can
-    // be read back; a GPU's back buffer is undefined after presenting.
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    // And that surface in memory: else SDL puts a GL texture under it and loads Mesa, which
-    // leaks and is unloaded before the leak check can name it.
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    useOffscreenWindows();
     std::string whyNot;
     display_ = openWindowDisplay(whyNot);
     if (!display_) GTEST_SKIP() << "the offscreen video driver cannot start: " << whyNot;
