@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/line_text.h"
+
 namespace {
 
 struct DisplayName {
@@ -18,28 +20,6 @@ constexpr std::array<DisplayName, 4> displayNames{{
 }};
 
 }  // namespace
-
-std::string quotedForLine(std::string_view text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      quoted += "\\n";
-    } else if (c == '\r') {
-      quoted += "\\r";
-    } else if (c == '\t') {
-      quoted += "\\t";
-    } else if (code < 0x20 || code == 0x7F) {
-      constexpr std::string_view hex = "0123456789abcdef";
-      quoted += "\\x";
-      quoted += hex[code >> 4];
-      quoted += hex[code & 0x0F];
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
 
 namespace {
 

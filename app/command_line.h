@@ -31,8 +31,5 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string_view>& argument
 // The text of --help and of --version, each ending with a line end.
 std::string usageText();
 std::string versionText();
-// `text` between single quotes, its control characters written as \n, \r, \t or \xHH, so
-// that a message that shows it stays one line.
-std::string quotedForLine(std::string_view text);
 // The line printed on standard error for a refused command line.
 std::string commandLineErrorLine(std::string_view error);

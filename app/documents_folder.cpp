@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/line_text.h"
+
 namespace {
 
 constexpr std::string_view documentsKey = "XDG_DOCUMENTS_DIR=";
@@ -55,7 +57,9 @@ std::optional<std::string> enterReportsFolder(const std::filesystem::path& docum
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!error) std::filesystem::current_path(folder, error);
-  if (error) return "cannot use the reports folder '" + folder.string() + "': " + error.message();
+  if (error)
+    return "cannot use the reports folder " + quotedForLine(folder.string()) + ": " +
+           error.message();
   return std::nullopt;
 }
 

@@ -22,6 +22,7 @@
 #include "export/figure_view.h"
 #include "platform/ending_signals.h"
 #include "platform/graphics.h"
+#include "platform/line_text.h"
 #include "platform/program_end.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/ending_signals.h"
+#include "platform/line_text.h"
 
 KeyStream KeyStream::standardInput() {
   return KeyStream(FileDescriptor(), STDIN_FILENO, "standard input");
@@ -31,7 +32,7 @@ std::optional<KeyStream> KeyStream::openFile(const std::filesystem::path& path,
     return std::nullopt;
   }
   const int descriptor = file.get();
-  return KeyStream(std::move(file), descriptor, "the key file '" + path.string() + "'");
+  return KeyStream(std::move(file), descriptor, "the key file " + quotedForLine(path.string()));
 }
 
 KeyStream KeyStream::fromBytes(std::string keys, int answerAtEnd) {

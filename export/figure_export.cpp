@@ -12,6 +12,7 @@
 #include "export/point_workbook.h"
 #include "export/torsor_invariants.h"
 #include "platform/graphics.h"
+#include "platform/line_text.h"
 #include "platform/number_text.h"
 #include "platform/screen.h"
 #include "torsor/torsor_state.h"
@@ -32,7 +33,8 @@ FigureExport figureExport;
 
 void noteFailure(const std::filesystem::path& path, const std::string& reason) {
   if (reason.empty()) return;
-  figureExport.failures.push_back("roteval: export: cannot write " + path.string() + ": " + reason);
+  figureExport.failures.push_back("roteval: export: cannot write " + escapedForLine(path.string()) +
+                                  ": " + reason);
 }
 
 // Streams `write`'s text into the file at `path`.
@@ -75,7 +77,7 @@ void exportFinishedDrawing(bool firstOfTorsor) {
   if (!figureExport.directoryFailure.empty()) {
     if (figureExport.failures.empty()) {
       figureExport.failures.push_back("roteval: export: cannot create " +
-                                      figureExport.directory.string() + ": " +
+                                      escapedForLine(figureExport.directory.string()) + ": " +
                                       figureExport.directoryFailure);
     }
     return;

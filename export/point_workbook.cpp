@@ -17,41 +17,57 @@ struct Formats {
   lxw_format* whole;  // the rounded norms, as the report shows them
 };
 
-// A real as a number; a value no spreadsheet can hold (an overflow) as a text saying so.
-void writeReal(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, double v,
-               lxw_format* format = nullptr) {
-  if (std::isfinite(v)) {
-    worksheet_write_number(sheet, row, column, v, format);
-  } else {
-    worksheet_write_string(sheet, row, column, "hors limites", nullptr);
+// A worksheet whose every call is checked: the first failure is kept, and the workbook that
+// holds it is not written.
+class Sheet {
+ public:
+  explicit Sheet(lxw_worksheet* sheet) : sheet_(sheet) {}
+
+  void columns(lxw_col_t first, lxw_col_t last, double width) {
+    check(worksheet_set_column(sheet_, first, last, width, nullptr));
   }
-}
+  // A real as a number; a value no spreadsheet can hold (an overflow) as a text saying so.
+  void real(lxw_row_t row, lxw_col_t column, double v, lxw_format* format = nullptr) {
+    if (std::isfinite(v)) {
+      check(worksheet_write_number(sheet_, row, column, v, format));
+    } else {
+      text(row, column, "hors limites");
+    }
+  }
+  void text(lxw_row_t row, lxw_col_t column, const char* t, lxw_format* format = nullptr) {
+    check(worksheet_write_string(sheet_, row, column, t, format));
+  }
+  void headers(std::initializer_list<const char*> names, const Formats& formats) {
+    lxw_col_t column = 0;
+    for (const char* name : names) text(0, column++, name, formats.header);
+    worksheet_freeze_panes(sheet_, 1, 0);
+  }
+  lxw_error error() const { return error_; }
 
-void writeHeaders(lxw_worksheet* sheet, std::initializer_list<const char*> headers,
-                  const Formats& formats) {
-  lxw_col_t column = 0;
-  for (const char* header : headers)
-    worksheet_write_string(sheet, 0, column++, header, formats.header);
-  worksheet_freeze_panes(sheet, 1, 0);
-}
+ private:
+  void check(lxw_error error) {
+    if (error_ == LXW_NO_ERROR) error_ = error;
+  }
 
-void writeResults(lxw_worksheet* sheet, std::span<const ExportPoint> points,
-                  const Formats& formats) {
-  worksheet_set_column(sheet, 0, 0, 8, nullptr);
-  worksheet_set_column(sheet, 1, 6, 14, nullptr);
-  writeHeaders(
-      sheet,
+  lxw_worksheet* sheet_;
+  lxw_error error_ = LXW_NO_ERROR;
+};
+
+void writeResults(Sheet& sheet, std::span<const ExportPoint> points, const Formats& formats) {
+  sheet.columns(0, 0, 8);
+  sheet.columns(1, 6, 14);
+  sheet.headers(
       {"i", "x (cm)", "MIx (N.m)", "MIy (N.m)", "MIz (N.m)", "‖MI‖ (N.m)", "‖MI‖ arrondie (N.m)"},
       formats);
   lxw_row_t row = 1;
   for (const ExportPoint& p : points) {
-    worksheet_write_number(sheet, row, 0, p.index, nullptr);
-    writeReal(sheet, row, 1, p.x);
-    writeReal(sheet, row, 2, p.moment.x);
-    writeReal(sheet, row, 3, p.moment.y);
-    writeReal(sheet, row, 4, p.moment.z);
-    writeReal(sheet, row, 5, p.norm);
-    writeReal(sheet, row, 6, p.roundedNorm, formats.whole);
+    sheet.real(row, 0, p.index);
+    sheet.real(row, 1, p.x);
+    sheet.real(row, 2, p.moment.x);
+    sheet.real(row, 3, p.moment.y);
+    sheet.real(row, 4, p.moment.z);
+    sheet.real(row, 5, p.norm);
+    sheet.real(row, 6, p.roundedNorm, formats.whole);
     ++row;
   }
 }
@@ -59,43 +75,39 @@ void writeResults(lxw_worksheet* sheet, std::span<const ExportPoint> points,
 // One line of the torsor sheet: a name, up to three components, a norm, a unit.
 class TorsorRows {
  public:
-  explicit TorsorRows(lxw_worksheet* sheet) : sheet_(sheet) {}
+  explicit TorsorRows(Sheet& sheet) : sheet_(sheet) {}
 
   void vector(const char* name, const Vec3& v, const char* unit) {
     start(name, unit);
-    writeReal(sheet_, row_, 1, v.x);
-    writeReal(sheet_, row_, 2, v.y);
-    writeReal(sheet_, row_, 3, v.z);
+    sheet_.real(row_, 1, v.x);
+    sheet_.real(row_, 2, v.y);
+    sheet_.real(row_, 3, v.z);
   }
   void vectorWithNorm(const char* name, const Vec3& v, double norm, const char* unit) {
     vector(name, v, unit);
-    writeReal(sheet_, row_, 4, norm);
+    sheet_.real(row_, 4, norm);
   }
   void scalar(const char* name, double v, const char* unit) {
     start(name, unit);
-    writeReal(sheet_, row_, 1, v);
+    sheet_.real(row_, 1, v);
   }
-  void note(const char* text) {
-    ++row_;
-    worksheet_write_string(sheet_, row_, 0, text, nullptr);
-  }
+  void note(const char* text) { sheet_.text(++row_, 0, text); }
 
  private:
   void start(const char* name, const char* unit) {
-    ++row_;
-    worksheet_write_string(sheet_, row_, 0, name, nullptr);
-    worksheet_write_string(sheet_, row_, 5, unit, nullptr);
+    sheet_.text(++row_, 0, name);
+    sheet_.text(row_, 5, unit);
   }
 
-  lxw_worksheet* sheet_;
+  Sheet& sheet_;
   lxw_row_t row_ = 0;
 };
 
-void writeTorsor(lxw_worksheet* sheet, const PointWorkbook& contents, const Formats& formats) {
+void writeTorsor(Sheet& sheet, const PointWorkbook& contents, const Formats& formats) {
   const TorsorState& t = contents.torsor;
-  worksheet_set_column(sheet, 0, 0, 34, nullptr);
-  worksheet_set_column(sheet, 1, 4, 12, nullptr);
-  writeHeaders(sheet, {"Grandeur", "x", "y", "z", "norme", "unité"}, formats);
+  sheet.columns(0, 0, 34);
+  sheet.columns(1, 4, 12);
+  sheet.headers({"Grandeur", "x", "y", "z", "norme", "unité"}, formats);
   TorsorRows rows(sheet);
   rows.vector("Point O", t.origin, "cm");
   rows.vectorWithNorm("Résultante Ro", t.resultant, t.resultantNorm, "N");
@@ -115,6 +127,29 @@ void writeTorsor(lxw_worksheet* sheet, const PointWorkbook& contents, const Form
                       inv.minimumMomentNorm, "N.m");
 }
 
+// Both sheets of the workbook, or why they could not be made or written.
+std::string writeSheets(lxw_workbook* workbook, const PointWorkbook& contents) {
+  const Formats formats{workbook_add_format(workbook), workbook_add_format(workbook)};
+  // In the constant-memory mode each sheet holds a temporary file: none when the process is
+  // out of descriptors.
+  lxw_worksheet* results = workbook_add_worksheet(workbook, "Résultats");
+  lxw_worksheet* torsor = workbook_add_worksheet(workbook, "Torseur");
+  if (formats.header == nullptr || formats.whole == nullptr || results == nullptr ||
+      torsor == nullptr) {
+    return "cannot make its sheets (a temporary file or memory is missing)";
+  }
+  format_set_bold(formats.header);
+  format_set_num_format(formats.whole, "0");
+  Sheet resultsSheet(results);
+  writeResults(resultsSheet, contents.points, formats);
+  Sheet torsorSheet(torsor);
+  writeTorsor(torsorSheet, contents, formats);
+  for (const lxw_error error : {resultsSheet.error(), torsorSheet.error()}) {
+    if (error != LXW_NO_ERROR) return lxw_strerror(error);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string writePointWorkbook(const std::filesystem::path& path, const PointWorkbook& contents) {
@@ -129,13 +164,10 @@ std::string writePointWorkbook(const std::filesystem::path& path, const PointWor
   const std::string name = file.nameForWriter();
   lxw_workbook* workbook = workbook_new_opt(name.c_str(), &options);
   if (workbook == nullptr) return "cannot start the workbook";
-  Formats formats{workbook_add_format(workbook), workbook_add_format(workbook)};
-  format_set_bold(formats.header);
-  format_set_num_format(formats.whole, "0");
-  lxw_worksheet* results = workbook_add_worksheet(workbook, "Résultats");
-  lxw_worksheet* torsor = workbook_add_worksheet(workbook, "Torseur");
-  writeResults(results, contents.points, formats);
-  writeTorsor(torsor, contents, formats);
+  if (const std::string failure = writeSheets(workbook, contents); !failure.empty()) {
+    lxw_workbook_free(workbook);  // nothing written: the partial file goes with `file`
+    return failure;
+  }
   const lxw_error error = workbook_close(workbook);
   if (error != LXW_NO_ERROR) return lxw_strerror(error);
   return file.commit();

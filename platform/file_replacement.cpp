@@ -1,6 +1,8 @@
 // Writing a file beside its name, then renaming it into place.
 #include "platform/file_replacement.h"
 
+#include "platform/line_text.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -83,6 +85,6 @@ bool replaceFile(const std::filesystem::path& path, std::string_view bytes, std:
   file.write(bytes);
   const std::string failure = file.commit();
   if (failure.empty()) return true;
-  error = "cannot write " + path.string() + ": " + failure;
+  error = "cannot write " + escapedForLine(path.string()) + ": " + failure;
   return false;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/file_replacement.h"
+#include "platform/line_text.h"
 #include "platform/png_file.h"
 #include "platform/screen_image.h"
 
@@ -23,7 +24,7 @@ bool makeDirectory(const std::filesystem::path& directory, std::string& error) {
   std::error_code failure;
   std::filesystem::create_directories(directory, failure);
   if (failure) {
-    error = "cannot create " + directory.string() + ": " + failure.message();
+    error = "cannot create " + escapedForLine(directory.string()) + ": " + failure.message();
     return false;
   }
   return true;

@@ -107,7 +107,7 @@ TEST(CommandLine, RefusalOfAnArgumentWithControlCharactersStaysOneLine) {
   } cases[] = {
       {"--bo\ngus", "unknown option '--bo\\ngus'"},
       {"--a\rb\tc", "unknown option '--a\\rb\\tc'"},
-      {std::string("--x\x1b\x7f\0y", 7), "unknown option '--x\\x1b\\x7f\\x00y'"},
+      {std::string("--x\x1b\x7f\0y", 7), "unknown option '--x\\e\\x7f\\x00y'"},
       {"--display=wi\nndow", "unknown display 'wi\\nndow' (auto, window, terminal or headless)"},
   };
   for (const auto& c : cases) {
