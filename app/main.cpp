@@ -70,22 +70,39 @@ bool inGraphicalSession() {
   return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
 
-// The one place the display is chosen. `auto` takes the best the build and the session offer:
-// the window in a graphical session, else the terminal when standard input and output are
-// one, else headless from standard input.
+// `auto`: the best the build and the session offer, the window in a graphical session, else
+// the terminal when standard input and output are one, else headless from standard input. A
+// window or a terminal that cannot start leaves the next choice. A person at a terminal who gets
+// no screen is told why in one line, rather than left before what looks like a hung program.
+OpenedDisplay openAutomaticDisplay(const CommandLine& commandLine) {
+  std::string whyNoScreen;
+  if (inGraphicalSession()) {
+    OpenedDisplay window = openWindow();
+    if (window.display) return window;
+    whyNoScreen = window.whyNot;
+  }
+  const bool keysFromTerminal = isatty(STDIN_FILENO) == 1;
+  if (keysFromTerminal && isatty(STDOUT_FILENO) == 1) {
+    OpenedDisplay terminal = openTerminal();
+    if (terminal.display) return terminal;
+    whyNoScreen = terminal.whyNot;
+  } else if (keysFromTerminal) {
+    whyNoScreen = "standard output is not a terminal";
+  }
+  const bool keysGivenElsewhere = commandLine.keyFile && *commandLine.keyFile != "-";
+  if (keysFromTerminal && !keysGivenElsewhere) {
+    std::cerr << "roteval: " << whyNoScreen
+              << "; running headless: keys from the terminal, no screen shown\n";
+  }
+  return openHeadless(commandLine);
+}
+
+// The one place the display is chosen.
 OpenedDisplay openDisplay(const CommandLine& commandLine) {
   switch (commandLine.display) {
     case DisplayChoice::window: return openWindow();
     case DisplayChoice::terminal: return openTerminal();
-    case DisplayChoice::automatic:
-      // A window or a terminal that cannot start leaves the next choice.
-      if (inGraphicalSession()) {
-        if (OpenedDisplay window = openWindow(); window.display) return window;
-      }
-      if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
-        if (OpenedDisplay terminal = openTerminal(); terminal.display) return terminal;
-      }
-      break;
+    case DisplayChoice::automatic: return openAutomaticDisplay(commandLine);
     case DisplayChoice::headless: break;
   }
   return openHeadless(commandLine);
