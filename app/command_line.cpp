@@ -167,8 +167,9 @@ Options:
                      NNNN.png for a drawing, at every wait of the program whose screen changed
                      and once at the end; implies --display=headless
   --export DIR       after each drawing write into DIR the figure as KIMVELn-zoomF.svg and
-                     KIMVELn-zoomF.png; after the first drawing of a torsor also KIMVELn.csv
-                     (the values at every point) and KIMVELn.html (a printable A4 handout)
+                     KIMVELn-zoomF.png, and KIMVELn.html (a printable A4 handout with the
+                     last drawing); after the first drawing of a torsor also KIMVELn.csv (the
+                     values at every point) and KIMVELn.xlsx (the same as a spreadsheet)
   --in-documents     run in the folder ROTEVAL of the user's documents folder (XDG, made
                      when missing), where the reports then go; the desktop entry gives it
   -h, --help         show this help and end
@@ -179,7 +180,7 @@ key leaves the title, a drawing and the farewell; + and - change the zoom, Esc e
 
 Files: KIMVEL0.TXT, KIMVEL1.TXT, ... in the current directory (with --in-documents, the
 ROTEVAL folder of the documents), one per torsor when a report is asked for (code page 437,
-CR LF line ends); the snapshots and exported figures above.
+CR LF line ends: iconv -f CP437 KIMVEL0.TXT shows it); the snapshots and exported files above.
 
 Exit status:
   0    normal end (farewell, or a zero torsor)

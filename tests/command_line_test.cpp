@@ -122,7 +122,8 @@ TEST(CommandLine, HelpNamesEveryOptionAndExitStatus) {
   const std::string usage = usageText();
   for (const char* expected :
        {"--display=auto|window|terminal|headless", "--keys FILE", "--snapshots DIR", "--help",
-        "--version", "--in-documents", "KIMVEL", "En bref", "101", "130"}) {
+        "--version", "--in-documents", "--export DIR", "KIMVELn.csv", "KIMVELn.xlsx",
+        "KIMVELn.html", "KIMVELn-zoomF.svg", "KIMVELn-zoomF.png", "En bref", "101", "130"}) {
     EXPECT_NE(usage.find(expected), std::string::npos) << expected;
   }
   EXPECT_EQ(versionText(), "roteval " ROTEVAL_VERSION "\n");

@@ -68,18 +68,27 @@ control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep 
 [ "$control_files" = "control md5sums" ] ||
   fail "control archive holds '$control_files': maintainer scripts would need a chroot below"
 
-# Depends names exactly the packages of the libraries that the binary and its modules load.
+# Depends names exactly the packages of the libraries that the binary loads; Recommends those
+# that only its modules load, so that a minimal install pulls in no desktop stack.
 dpkg-deb -x "$deb" "$work/tree"
 binary=$work/tree/usr/bin/roteval
 modules=("$work"/tree/usr/lib/roteval/roteval-*.so)
-depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -v '^$' | sort -u)
-library_packages=$(for object in "$binary" "${modules[@]}"; do readelf -d "$object"; done |
-  sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u |
-  while read -r library; do
-    dpkg-query -S "*/$multiarch/$library" 2>/dev/null | sed -n '1s/[:,].*//p'
-  done | sort -u)
-[ "$depends" = "$library_packages" ] ||
-  fail "Depends is '$(echo $depends)', the binary's libraries come from '$(echo $library_packages)'"
+packages_of_field() { field "$1" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -v '^$' | sort -u; }
+library_packages() {
+  for object in "$@"; do readelf -d "$object"; done |
+    sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u |
+    while read -r library; do
+      dpkg-query -S "*/$multiarch/$library" 2>/dev/null | sed -n '1s/[:,].*//p'
+    done | sort -u
+}
+depends=$(packages_of_field Depends)
+program_packages=$(library_packages "$binary")
+[ "$depends" = "$program_packages" ] ||
+  fail "Depends is '$(echo $depends)', the binary's libraries come from '$(echo $program_packages)'"
+recommends=$(packages_of_field Recommends)
+module_packages=$(comm -23 <(library_packages "${modules[@]}") <(echo "$program_packages"))
+[ "$recommends" = "$module_packages" ] ||
+  fail "Recommends is '$(echo $recommends)', the modules' own libraries come from '$(echo $module_packages)'"
 
 # The files: the program and what goes with it, the documents, nothing else.
 expected_files="./usr/bin/roteval
@@ -157,15 +166,38 @@ cmp -s "$work/run/KIMVEL0.TXT" tests/golden/KIMVEL0.TXT ||
 # Written by the spreadsheet module, found in /usr/lib/roteval.
 [ -s "$work/run/lesson/KIMVEL0.xlsx" ] || fail "the installed program wrote no spreadsheet"
 
+# Without the recommended packages (SDL2's library hidden from the program here), the program
+# runs headless and says which module is missing for the window. Hiding a library needs a mount
+# namespace of its own, which root has.
+sdl=$(ldconfig -p | sed -n 's/.*libSDL2-2\.0\.so\.0 (.*=> //p' | head -n 1)
+if [ "$(id -u)" -eq 0 ] && [ -n "$sdl" ] && unshare --mount true 2>/dev/null; then
+  without_sdl() { unshare --mount sh -c 'mount --bind /dev/null "$0" && exec "$@"' "$sdl" "$@"; }
+  printf 't0\r0\r-50\r40\r30\r2\r10\rNO NN ' |
+    (cd "$work/run" && without_sdl "$root/usr/bin/roteval" --keys -) >/dev/null 2>"$work/run.err" ||
+    fail "without SDL2, the headless example failed: $(cat "$work/run.err")"
+  cmp -s "$work/run/KIMVEL0.TXT" tests/golden/KIMVEL0.TXT || fail "without SDL2, the report differs"
+  status=0
+  without_sdl "$root/usr/bin/roteval" --display=window </dev/null >/dev/null 2>"$work/run.err" || status=$?
+  [ "$status" = 1 ] && [ "$(wc -l <"$work/run.err")" = 1 ] &&
+    grep -q "^roteval: cannot load .*/usr/lib/roteval/roteval-window\.so: .*libSDL2" "$work/run.err" ||
+    fail "without SDL2, the window: status $status, '$(cat "$work/run.err")'"
+else
+  echo "debian_package: the run without SDL2 skipped (needs root and a mount namespace)"
+fi
+
 page=$(MANPATH=$root/usr/share/man MANWIDTH=80 man --warnings roteval 2>"$work/man.err") ||
   fail "man roteval in the scratch root failed"
 [ ! -s "$work/man.err" ] || fail "man --warnings roteval: $(cat "$work/man.err")"
 grep -q "carry a torsor" <<<"$page" || fail "man roteval does not show the manual page"
 
 desktop=$root/usr/share/applications/roteval.desktop
-command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon=$(sed -n 's/^Icon=//p' "$desktop")
-[ -x "$root/usr/bin/$command" ] || fail "the desktop entry starts '$command', which is not installed"
+# The entry and each of its actions start the installed program.
+for command in $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop"); do
+  [ -x "$root/usr/bin/$command" ] || fail "the desktop entry starts '$command', which is not installed"
+done
+grep -q '^Exec=roteval .*--in-documents --export figures$' "$desktop" ||
+  fail "the desktop entry has no action that exports the figures into the documents"
 compgen -G "$root/usr/share/icons/hicolor/*/apps/$icon.*" >/dev/null ||
   fail "the desktop entry's icon '$icon' is not installed"
 
