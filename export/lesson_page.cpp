@@ -1,6 +1,7 @@
 // The handout page: plain HTML and CSS, no script and no outside file, laid out for A4.
 #include "export/lesson_page.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "export/print_colours.h"
 #include "export/torsor_invariants.h"
 #include "platform/number_text.h"
+#include "torsor/torsor_math.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ table.resultats td { text-align: right; font-variant-numeric: tabular-nums; }
 @media print {
   body { font-size: 9pt; line-height: 1.2; }
   h2 { margin-top: 2mm; }
-  figure svg { width: 96mm; margin: 0 auto; }
+  figure svg { width: 88mm; margin: 0 auto; }
   figcaption { font-size: 8pt; }
   th, td { padding: 0 2mm; }
   table.resultats { font-size: 8.5pt; }
@@ -51,7 +53,9 @@ std::string cssColour(const Rgb& c) {
   return text;
 }
 
-// In print each screen colour of the figure's strokes and bars becomes its ink.
+// In print each screen colour of the figure's strokes and bars becomes its ink, and the lines
+// of each vector (the figure's own paths, not the strokes of its texts) take the dash pattern
+// of their role, a little thicker so that the dashes show.
 void writePrintInks(std::ostream& out) {
   for (int i = 0; i < 16; ++i) {
     const std::string screenColour = paletteColourText(i);
@@ -59,19 +63,57 @@ void writePrintInks(std::ostream& out) {
     out << "  figure svg [stroke=\"" << screenColour << "\"] { stroke: " << ink << "; }\n"
         << "  figure svg rect[fill=\"" << screenColour << "\"] { fill: " << ink << "; }\n";
   }
+  out << "  figure svg > g > path { stroke-width: 1.5; }\n";
+  for (const PrintRole& role : printRoles()) {
+    if (role.dashes.empty()) continue;
+    out << "  figure svg > g > path[stroke=\"" << paletteColourText(role.colour)
+        << "\"] { stroke-dasharray: " << role.dashes << "; }\n";
+  }
   out << "}\n";
 }
 
-// A real as the report writes it, without the blanks of its field.
-std::string number(double v, int decimals) { return fixedText(v, 1, decimals); }
+// A real in French typography, as the prose around it: a decimal comma, the minus sign, the
+// digits of 10 000 and more grouped by three with a narrow no-break space; a value that rounds
+// to zero has no sign.
+std::string number(double v, int decimals) {
+  const std::string text = fixedText(v, 1, decimals);
+  const bool negative = text.front() == '-';
+  const std::string digits = negative ? text.substr(1) : text;
+  const std::size_t point = digits.find('.');
+  const std::string whole = digits.substr(0, point);
+  if (whole.find_first_not_of("0123456789") != std::string::npos) return text;  // not finite
+  std::string grouped;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (whole.size() >= 5 && i > 0 && (whole.size() - i) % 3 == 0) grouped += "\u202F";
+    grouped += whole[i];
+  }
+  const std::string fraction = point == std::string::npos ? "" : "," + digits.substr(point + 1);
+  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+  return (negative && !zero ? "−" : "") + grouped + fraction;
+}
 
+// "(10,00 ; 20,00 ; 0,00)": semicolons between components written with decimal commas.
 std::string vectorText(const Vec3& v, int decimals) {
-  return "(" + number(v.x, decimals) + ", " + number(v.y, decimals) + ", " + number(v.z, decimals) +
-         ")";
+  return "(" + number(v.x, decimals) + " ; " + number(v.y, decimals) + " ; " +
+         number(v.z, decimals) + ")";
 }
 
 std::string rowOf(const std::string& head, const std::string& value) {
   return "<tr><th class=\"ligne\" scope=\"row\">" + head + "</th><td>" + value + "</td></tr>\n";
+}
+
+// Where the points I are, for every sweep: I = (i × step, 0, 0) cm for i from −N to N, on the
+// X axis whatever O is.
+std::string pointsText(const TorsorState& t) {
+  const int n = t.pointCount;
+  if (n < 0) return "aucun (N = " + number(n, 0) + " : il n’y a pas d’indice de −N à N)";
+  if (n == 0) return "un seul, I = (0 ; 0 ; 0) cm, l’origine du repère";
+  const std::string count = integerText(2 * n + 1) + " points";
+  if (t.step == 0) return count + " confondus en I = (0 ; 0 ; 0) cm, l’origine du repère (pas nul)";
+  const double last = static_cast<double>(static_cast<std::int64_t>(n) * t.step);
+  return count + " sur l’axe X, de x = " + number(-last, 0) + " à x = " + number(last, 0) +
+         " cm, pas " + number(t.step, 0) + " cm : I = (i × " + number(t.step, 0) +
+         " ; 0 ; 0) cm pour i de −" + integerText(n) + " à " + integerText(n);
 }
 
 std::string torsorSection() {
@@ -80,33 +122,36 @@ std::string torsorSection() {
          rowOf("Point O", vectorText(t.origin, 2) + " cm") +
          rowOf("Résultante Ro",
                vectorText(t.resultant, 2) + " N, norme " + number(t.resultantNorm, 2) + " N") +
-         rowOf("Moment en O, Mo", vectorText(t.momentO, 2) + " N.m, norme arrondie " +
-                                      number(t.momentONorm, 2) + " N.m") +
-         rowOf("Points I", integerText(t.pointCount) + " de chaque côté de O sur l’axe X, pas " +
-                               integerText(t.step) + " cm") +
+         rowOf("Moment en O, Mo",
+               vectorText(t.momentO, 2) + " N.m, norme " + number(vectorNorm(t.momentO), 2) +
+                   " N.m (le rapport l’arrondit à " + number(t.momentONorm, 0) + ")") +
+         rowOf("Points I", pointsText(t)) +
          "</table>\n<p>Le moment en un point I se déduit du moment en O par la formule de "
          "transport : MI = Mo + Ro ∧ OI, avec OI en mètres.</p>\n</section>\n";
 }
 
-// "vert foncé (vert à l’écran)", or the ink alone when it keeps the screen colour's name.
-std::string inkName(int colour) {
-  const PrintColour& c = printColour(colour);
-  if (c.name == c.onScreen) return std::string(c.name) + " (de même à l’écran)";
-  return std::string(c.name) + " (" + std::string(c.onScreen) + " à l’écran)";
+// "vert foncé en tirets (vert à l’écran)", the ink's name alone when it is the screen's.
+std::string inkName(const PrintRole& role) {
+  const PrintColour& c = printColour(role.colour);
+  const std::string ink = std::string(c.name) + " " + std::string(role.pattern);
+  if (c.name == c.onScreen) return ink;
+  return ink + " (" + std::string(c.onScreen) + " à l’écran)";
 }
 
-// The colours' meaning, named as they show: on the screen, and on paper with the screen colour
-// each ink stands for; the figure's own legend keeps the screen's names.
+// The colours' meaning, named as they show: on the screen, and on paper with the ink and the
+// dash pattern of each kind of line; the figure's own legend keeps the screen's names.
 std::string figureCaption() {
+  std::string onPaper;
+  for (const PrintRole& role : printRoles()) {
+    onPaper += (onPaper.empty() ? "" : " ; ") + inkName(role) + " : " + std::string(role.role);
+  }
   return "<figcaption>Vue isométrique au zoom " + number(torsorState.zoomFactor, 2) +
          ".<span class=\"ecran\"> Vert : résultante en O (décalée de 2 points) ; blanc : moment "
          "en O ; bleu : résultante en I ; rouge : moment en I ; magenta : axes et cadre."
-         "</span><span class=\"papier\"> Imprimée sur fond blanc (noir à l’écran), les couleurs "
-         "de l’écran changées en encres lisibles sur papier : " +
-         inkName(2) + " : résultante en O (décalée de 2 points) ; " + inkName(7) +
-         " : moment en O ; " + inkName(3) + " : résultante en I ; " + inkName(4) +
-         " : moment en I ; " + inkName(13) +
-         " : axes et cadre. La légende de la figure garde les noms des couleurs de l’écran."
+         "</span><span class=\"papier\"> Sur papier blanc, des encres lisibles, et des tirets "
+         "ou des pointillés là où le gris d’une impression en noir et blanc ne les distingue "
+         "pas : " +
+         onPaper + ". La légende de la figure garde les noms des couleurs de l’écran."
          "</span></figcaption>\n";
 }
 
@@ -124,25 +169,29 @@ std::string rowsNote(int stride) {
          ".xlsx et " + name + ".csv.</p>\n";
 }
 
+// A point's row: its x (a whole number of centimetres), then the values as computed, with two
+// decimals, and the norm as the report rounds it.
 void writeResultRow(std::ostream& out, const ExportPoint& p, const std::string& resultantCells) {
-  out << "<tr><td>" << number(p.x, 0) << "</td>" << resultantCells << "<td>"
-      << number(p.moment.x, 0) << "</td><td>" << number(p.moment.y, 0) << "</td><td>"
-      << number(p.moment.z, 0) << "</td><td>" << number(p.roundedNorm, 0) << "</td></tr>\n";
+  out << "<tr><td>" << number(p.x, 0) << "</td>" << resultantCells;
+  for (const double v : {p.moment.x, p.moment.y, p.moment.z, p.norm})
+    out << "<td>" << number(v, 2) << "</td>";
+  out << "<td>" << number(p.roundedNorm, 0) << "</td></tr>\n";
 }
 
-// The numbers of the report's table, cell for cell, for the rows the handout shows.
+// The sweep's values for the rows the handout shows.
 void writeResultsSection(std::ostream& out, std::span<const ExportPoint> points) {
   const TorsorState& t = torsorState;
   const int last = t.pointCount;
   const int stride = handoutRowStride(last);
   const std::string resultantCells =
-      "<td>" + number(t.resultant.z, 0) + "</td><td>" + number(t.resultantNorm, 0) + "</td>";
+      "<td>" + number(t.resultant.z, 2) + "</td><td>" + number(t.resultantNorm, 2) + "</td>";
   out << "<section>\n<h2>Résultats aux points I</h2>\n"
       << rowsNote(stride)
       << "<table class=\"resultats\">\n<thead>\n"
          "<tr><th rowspan=\"2\">Point I<br>x (cm)</th><th colspan=\"2\">Résultante RI (N)</th>"
-         "<th colspan=\"4\">Moment en I, MI (N.m)</th></tr>\n"
-         "<tr><th>z</th><th>norme</th><th>x</th><th>y</th><th>z</th><th>norme</th></tr>\n"
+         "<th colspan=\"5\">Moment en I, MI (N.m)</th></tr>\n"
+         "<tr><th>z</th><th>norme</th><th>x</th><th>y</th><th>z</th><th>norme</th>"
+         "<th>norme arrondie du rapport</th></tr>\n"
          "</thead>\n<tbody>\n";
   for (const ExportPoint& p : points) {
     if (p.index % stride == 0 || p.index == -last || p.index == last)
@@ -164,6 +213,11 @@ std::string invariantsSection(const TorsorInvariants& inv) {
            vectorText(t.momentO, 2) +
            " N.m en tout point ; il n’a pas d’axe central.</p>\n"
            "</section>\n";
+  }
+  if (inv.scalarInvariant == 0) {
+    text +=
+        "<p>L’invariant scalaire est nul : le torseur est un glisseur, son moment est nul "
+        "en tout point de son axe central.</p>\n";
   }
   return text + "<p>Pas du torseur : p = Ro · Mo / Ro² = " + number(inv.pitch, 4) +
          " m.</p>\n<p>Axe central : la droite de direction u = Ro / |Ro| = " +

@@ -18,6 +18,7 @@ int handoutRowStride(int pointCount);
 // Writes a self-contained French HTML page for the torsor in torsorState, whose sweep is
 // `points` and invariants `invariants`: `figureSvg` is the <svg> element of its last drawing
 // (writeFigureSvg's text, the same as in the figure's file), put inline. On screen the figure
-// looks as on the program's screen; printed, it stands on white in the inks of printColour.
+// looks as on the program's screen; printed, it stands on white in the inks and dash
+// patterns of export/print_colours.h.
 void writeLessonPage(std::ostream& out, std::string_view figureSvg,
                      std::span<const ExportPoint> points, const TorsorInvariants& invariants);

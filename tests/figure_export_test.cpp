@@ -89,12 +89,12 @@ TEST(FigureExport, EveryDrawingHasItsFiguresAndEveryTorsorOneTableAndOnePage) {
   const std::string figure = fileBytes(dir / "lesson" / "KIMVEL0-zoom1.10.svg");
   const std::string page = fileBytes(dir / "lesson" / "KIMVEL0.html");
   EXPECT_NE(page.find(figure.substr(figure.find("<svg "))), std::string::npos);
-  EXPECT_NE(page.find("</svg>\n<figcaption>Vue isométrique au zoom 1.10."), std::string::npos);
-  EXPECT_NE(page.find("Ro · Mo = 1200.00 N².m"), std::string::npos);
-  EXPECT_NE(page.find("p = Ro · Mo / Ro² = 0.7500 m"), std::string::npos);
-  EXPECT_NE(page.find("A = O + (Ro ∧ Mo) / Ro² = (0.00, 0.00, -50.00) cm"), std::string::npos);
-  EXPECT_NE(page.find("<tr><td>-20</td><td>40</td><td>40</td><td>0</td><td>-8</td><td>30</td>"
-                      "<td>31</td></tr>"),
+  EXPECT_NE(page.find("</svg>\n<figcaption>Vue isométrique au zoom 1,10."), std::string::npos);
+  EXPECT_NE(page.find("Ro · Mo = 1200,00 N².m"), std::string::npos);
+  EXPECT_NE(page.find("p = Ro · Mo / Ro² = 0,7500 m"), std::string::npos);
+  EXPECT_NE(page.find("A = O + (Ro ∧ Mo) / Ro² = (0,00 ; 0,00 ; −50,00) cm"), std::string::npos);
+  EXPECT_NE(page.find("<tr><td>−20</td><td>40,00</td><td>40,00</td><td>0,00</td><td>−8,00</td>"
+                      "<td>30,00</td><td>31,05</td><td>31</td></tr>"),
             std::string::npos);
   const std::string couplePage = fileBytes(dir / "lesson" / "KIMVEL1.html");
   EXPECT_NE(couplePage.find("le torseur est un couple"), std::string::npos);
@@ -166,6 +166,49 @@ TEST(FigureExport, TheTableIsTheNumbersEachWrittenOnItsOwn) {
     std::ostringstream out;
     writePointTableCsv(out, sweptPoints());
     EXPECT_TRUE(out.str() == tableOneNumberAtATime());
+  }
+}
+
+// The handout's values as computed, in French typography, and every sentence true of the torsor:
+// O off the X axis, a couple (Zs = 0), a glisseur (Zmo = 0), one point (N = 0), a negative step.
+TEST(FigureExport, TheHandoutSaysWhatEachTorsorIs) {
+  // clang-format off
+  const struct { const char* keys; std::vector<std::string> said, unsaid; } cases[] = {
+      {" 10\r20\r0\r-25\r12.5\r3\r7\rNN",
+       {"Point O</th><td>(10,00 ; 20,00 ; 0,00) cm",
+        "norme 12,50 N.m (le rapport l’arrondit à 13)",
+        "7 points sur l’axe X, de x = −21 à x = 21 cm, pas 7 cm",
+        "<tr><td>−21</td><td>−25,00</td><td>25,00</td><td>−5,00</td><td>7,75</td><td>12,50</td>"
+        "<td>15,53</td><td>16</td></tr>",
+        "Ro · Mo = −312,50 N².m", "de norme 12,50 N.m."},
+       {"de chaque côté de O", "glisseur", "couple"}},
+      {" 0\r0\r0\r0\r30\r1\r5\rNN",
+       {"3 points sur l’axe X, de x = −5 à x = 5 cm", "le torseur est un couple",
+        "vaut Mo = (0,00 ; 0,00 ; 30,00) N.m en tout point"},
+       {"Axe central", "glisseur"}},
+      {" 0\r0\r-50\r40\r0\r2\r10\rNN",
+       {"le torseur est un glisseur", "Ro · Mo = 0,00 N².m",
+        "<tr><td>−20</td><td>40,00</td><td>40,00</td><td>0,00</td><td>−8,00</td><td>0,00</td>"
+        "<td>8,00</td><td>8</td></tr>"},
+       {"couple", "−0,00"}},
+      {" 0\r0\r-50\r40\r30\r0\r10\rNN",
+       {"Points I</th><td>un seul, I = (0 ; 0 ; 0) cm, l’origine du repère"}, {"points sur"}},
+      {" 0\r0\r-50\r40\r30\r2\r-10\rNN",
+       {"5 points sur l’axe X, de x = 20 à x = −20 cm, pas −10 cm",
+        "<tr><td>20</td><td>40,00</td>"},
+       {}},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const auto dir = freshTestDirectory();
+    startFigureExport(dir, nullptr);
+    const ProgramRun run =
+        runProgramWithKeys(std::string(c.keys) + endOfRun, dir, exportFinishedDrawing);
+    ASSERT_EQ(run.status, 0) << run.message;
+    const std::string page = fileBytes(dir / "KIMVEL0.html");
+    for (const std::string& text : c.said) EXPECT_NE(page.find(text), std::string::npos) << text;
+    for (const std::string& text : c.unsaid) EXPECT_EQ(page.find(text), std::string::npos) << text;
   }
 }
 

@@ -95,15 +95,22 @@ assert size and abs(float(size[1]) - 595.28) < 1 and abs(float(size[2]) - 841.89
 assert pages >= 2, f"{pages} page(s) for 81 rows"
 texts = [open(f"{work}/page-{p}.txt", encoding="utf-8").read() for p in range(1, pages + 1)]
 whole = "\n".join(texts)
+
+def french(v, decimals):
+    text = f"{v:.{decimals}f}".replace(".", ",")
+    return text.replace("-", "−") if v < 0 else text
+
 for i in range(-40, 41):
     x, my = 5 * i, 2 * i  # MI = (0, Zs x / 100, 30)
-    cells = [x, 40, 40, 0, my, 30, round(math.hypot(my, 30) + 1e-9)]
+    norm = math.hypot(my, 30)
+    cells = [french(x, 0)] + [french(v, 2) for v in (40, 40, 0, my, 30, norm)] + \
+        [str(round(norm + 1e-9))]
     pattern = r"(?m)^\s*" + r"\s+".join(re.escape(str(c)) for c in cells) + r"\s*$"
     found = re.findall(pattern, whole)
     assert len(found) == 1, f"row {i} ({cells}) found {len(found)} times whole on one line"
 # Every page that carries rows of the table starts them under the table's head.
 for p, text in enumerate(texts, start=1):
-    if re.search(r"(?m)^\s*-?\d+\s+40\s+40\s+0\s", text):
+    if re.search(r"(?m)^\s*−?\d+\s+40,00\s+40,00\s+0,00\s", text):
         assert "Point I" in text and "norme" in text, f"page {p} has rows without the head"
 print(f"lesson page: figure and table on screen; {pages} A4 pages with all 81 rows whole")
 PY
