@@ -151,7 +151,8 @@ std::string figureCaption() {
          "</span><span class=\"papier\"> Sur papier blanc, des encres lisibles, et des tirets "
          "ou des pointillés là où le gris d’une impression en noir et blanc ne les distingue "
          "pas : " +
-         onPaper + ". La légende de la figure garde les noms des couleurs de l’écran."
+         onPaper +
+         ". La légende de la figure garde les noms des couleurs de l’écran."
          "</span></figcaption>\n";
 }
 
