@@ -36,28 +36,12 @@ int scanCodeIn(const auto& table, SDL_Keycode key) {
   return -1;
 }
 
-// The next character of UTF-8 `text` from `at`, which moves past it; U+FFFD for a bad byte.
-char32_t nextCharacter(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (more < 0) return U'\uFFFD';
-  char32_t c = lead & (0x3F >> more);
-  for (; more > 0; --more) {
-    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-      return U'\uFFFD';
-    }
-    c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-  }
-  return c;
-}
-
 // Typed text: each character with a code page 437 code gives that code; the others (€, an
 // emoji) could not be typed on the old PC and give nothing.
 void addTypedText(std::string_view text, std::vector<int>& codes) {
   std::size_t at = 0;
   while (at < text.size()) {
-    const int code = unicodeToCp437(nextCharacter(text, at));
+    const int code = unicodeToCp437(decodeUtf8(text, at));
     if (code >= 32) codes.push_back(code);
   }
 }

@@ -149,37 +149,26 @@ void TerminalKeyDecoder::feedGround(std::uint8_t byte, std::vector<int>& codes) 
   }
   // A UTF-8 lead byte; stray continuation bytes, invalid leads and other control codes are
   // dropped.
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    codePoint = byte & 0x1Fu;
-    continuationBytesLeft = 1;
-    smallestCodePoint = 0x80;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    codePoint = byte & 0x0Fu;
-    continuationBytesLeft = 2;
-    smallestCodePoint = 0x800;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    codePoint = byte & 0x07u;
-    continuationBytesLeft = 3;
-    smallestCodePoint = 0x10000;
-  } else {
-    return;
-  }
+  const int length = utf8SequenceLength(byte);
+  if (length < 2) return;
+  utf8Bytes.assign(1, static_cast<char>(byte));
+  utf8Length = static_cast<std::size_t>(length);
   state = State::utf8;
 }
 
 void TerminalKeyDecoder::feedUtf8(std::uint8_t byte, std::vector<int>& codes) {
-  if ((byte & 0xC0u) != 0x80u) {
+  if (!isUtf8Continuation(byte)) {
     // The character was cut short: drop it and read this byte afresh.
     state = State::ground;
     feedGround(byte, codes);
     return;
   }
-  codePoint = (codePoint << 6) | (byte & 0x3Fu);
-  if (--continuationBytesLeft > 0) return;
+  utf8Bytes.push_back(static_cast<char>(byte));
+  if (utf8Bytes.size() < utf8Length) return;
   state = State::ground;
-  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-  if (codePoint < smallestCodePoint || surrogate || codePoint > 0x10FFFF) return;
-  const int code = unicodeToCp437(codePoint);
+  // Overlong forms and surrogates decode to U+FFFD, which has no code.
+  std::size_t end = 0;
+  const int code = unicodeToCp437(decodeUtf8(utf8Bytes, end));
   // Code 0 would read as the first half of a key without a character.
   if (code >= 1 && code <= 255) codes.push_back(code);
 }

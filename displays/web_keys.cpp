@@ -21,20 +21,13 @@ constexpr NamedKey extendedKeys[] = {
 
 constexpr NamedKey controlKeys[] = {{"Enter", 13}, {"Escape", 27}, {"Backspace", 8}, {"Tab", 9}};
 
-// The one character of `text` in UTF-8, or nothing when it holds none or more than one.
+// The one character of `text` in UTF-8; U+FFFD, which code page 437 lacks, when it holds none,
+// more than one or a malformed one.
 char32_t singleCharacter(std::string_view text) {
-  if (text.empty()) return 0;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  if (text.size() != length || (lead >= 0x80 && lead < 0xC0)) return 0;
-  if (length == 1) return lead;
-  char32_t c = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (next & 0x3F);
-  }
-  return c;
+  if (text.empty()) return U'\uFFFD';
+  std::size_t end = 0;
+  const char32_t c = decodeUtf8(text, end);
+  return end == text.size() ? c : U'\uFFFD';
 }
 
 }  // namespace
@@ -49,8 +42,7 @@ std::vector<int> webKeyCodes(const WebKey& key) {
   for (const NamedKey& extended : extendedKeys) {
     if (key.key == extended.name) return {0, extended.scanCode};
   }
-  const char32_t c = singleCharacter(key.key);
-  const int code = c == 0 ? -1 : unicodeToCp437(c);
+  const int code = unicodeToCp437(singleCharacter(key.key));
   if (code < 32) return {};
   return {code};
 }
