@@ -61,13 +61,7 @@ WebDisplay::WebDisplay() {
 
 void WebDisplay::present(const Screen& screen, bool /*programWaits*/) {
   if (!unshownScreen) unshownScreen.emplace();
-  Screen& kept = *unshownScreen;
-  kept.mode = screen.mode;
-  kept.cells = screen.cells;
-  kept.cursorColumn = screen.cursorColumn;
-  kept.cursorRow = screen.cursorRow;
-  // A text screen shows none of its framebuffer.
-  if (screen.mode == ScreenMode::graphics) kept.pixels = screen.pixels;
+  keepVisibleScreen(screen, *unshownScreen);
 }
 
 int WebDisplay::waitKeyCode() {

@@ -268,8 +268,8 @@ TEST(ScreenImage, CursorIsAnUnderlineInTheCellColourOnlyWhenAsked) {
   const int y = 16 + 15;
   EXPECT_EQ(pixelAt(renderScreen(shown, false, PixelFormat::rgb), x, y), vgaPalette[1]);
   EXPECT_EQ(pixelAt(renderScreen(shown, true, PixelFormat::rgb), x, y), vgaPalette[14]);
-  EXPECT_EQ(pixelAt(renderScreen(shown, true, PixelFormat::rgb), x, y - 2),
-            vgaPalette[1]);  // above the underline
+  // Above the underline.
+  EXPECT_EQ(pixelAt(renderScreen(shown, true, PixelFormat::rgb), x, y - 2), vgaPalette[1]);
 }
 
 TEST(ScreenImage, ChangedVisiblePartsCountButTheCursorDoesNot) {
@@ -291,17 +291,22 @@ TEST(ScreenImage, ChangedVisiblePartsCountButTheCursorDoesNot) {
   EXPECT_FALSE(sameVisibleScreen(drawing, pixel));
 }
 
-// What the headless display keeps of its last snapshot compares as the screen itself, whichever
-// mode the kept copy had before.
+// What a display keeps of the screen it showed compares as the screen itself, whichever mode
+// the kept copy had before, and holds the cursor that the terminal and the page show.
 TEST(ScreenImage, KeptVisiblePartComparesAsTheScreen) {
   Screen drawing;
   drawing.mode = ScreenMode::graphics;
   drawing.pixel(320, 240) = 4;
-  const Screen text = textScreen();
+  Screen text = textScreen();
+  text.cursorColumn = 7;
+  text.cursorRow = 3;
   Screen kept;
-  for (const Screen* shown : {&std::as_const(drawing), &text, &std::as_const(drawing)}) {
+  for (const Screen* shown :
+       {&std::as_const(drawing), &std::as_const(text), &std::as_const(drawing)}) {
     keepVisibleScreen(*shown, kept);
     EXPECT_TRUE(sameVisibleScreen(kept, *shown));
+    EXPECT_EQ(kept.cursorColumn, shown->cursorColumn);
+    EXPECT_EQ(kept.cursorRow, shown->cursorRow);
   }
   Screen moved = drawing;
   moved.pixel(320, 240) = 0;
