@@ -7,13 +7,13 @@
 #include "console/dialogs.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/number_text.h"
 #include "torsor/torsor_state.h"
 
 namespace {
 
 constexpr double zoomStep = 0.1;
-constexpr int escapeCode = 27;
 constexpr int factorRow = 5;
 
 // Writes the three texts; returns how many cells the factor took. A factor shorter than the
@@ -53,6 +53,6 @@ void runZoomDialog() {
     factorWidth = writeZoomTexts(factorWidth);
     const int code = readKeyCode();
     applyZoomKey(code);
-    if (code == escapeCode) return;
+    if (code == keyEscape) return;
   }
 }

@@ -102,8 +102,8 @@ class TerminalDisplay final : public Display {
 
   SCREEN* curses;
   TerminalImage image;
-  std::unique_ptr<Screen> last = std::make_unique<Screen>();  // the last screen presented
-  bool havePixels = false;  // `last` holds a framebuffer worth showing
+  // The last screen shown; a picture is kept only once the program waits on it.
+  std::unique_ptr<Screen> last = std::make_unique<Screen>();
   Showing showing = Showing::nothing;
   bool imageOnTerminal = false;  // bytes written past ncurses since it last drew everything
   int colours = 0;
@@ -158,19 +158,12 @@ void TerminalDisplay::askForPictures() {
 }
 
 void TerminalDisplay::present(const Screen& screen, bool programWaits) {
-  last->mode = screen.mode;
-  last->cells = screen.cells;
-  last->cursorColumn = screen.cursorColumn;
-  last->cursorRow = screen.cursorRow;
-  if (screen.mode == ScreenMode::text) {
-    havePixels = false;
-  } else {
+  if (screen.mode == ScreenMode::graphics) {
     // A picture is drawn in many small steps; converting each one is not worth it.
     if (!programWaits) return;
-    if (showing == Showing::graphics && havePixels && last->pixels == screen.pixels) return;
-    last->pixels = screen.pixels;
-    havePixels = true;
+    if (showing == Showing::graphics && sameVisibleScreen(*last, screen)) return;
   }
+  keepVisibleScreen(screen, *last);
   show();
 }
 
@@ -179,7 +172,7 @@ void TerminalDisplay::show() {
     showTooSmall();
   } else if (last->mode == ScreenMode::text) {
     showText();
-  } else if (havePixels) {
+  } else {
     showGraphics();
   }
 }

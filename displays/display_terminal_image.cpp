@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "displays/pixel_picture.h"
-#include "platform/palette.h"
+#include "platform/screen_image.h"
 
 extern char** environ;
 
@@ -81,17 +81,6 @@ bool listsSixels(std::string_view answer) {
     numbers.remove_prefix(semicolon + 1);
   }
   return false;
-}
-
-// The framebuffer's palette indices as RGB bytes.
-std::vector<guint8> rgbPixels(const Screen& screen) {
-  std::vector<guint8> rgb;
-  rgb.reserve(screen.pixels.size() * 3);
-  for (const std::uint8_t index : screen.pixels) {
-    const Rgb colour = vgaPalette[index & 0x0F];
-    rgb.insert(rgb.end(), {colour.r, colour.g, colour.b});
-  }
-  return rgb;
 }
 
 // Cursor to (column, row), 1-based.
@@ -193,9 +182,9 @@ std::string TerminalImage::renderMosaic(const Screen& screen, const TerminalArea
   chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
   chafa_canvas_config_set_work_factor(config.get(), 0.5f);
   ChafaPointer<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
-  const std::vector<guint8> rgb = rgbPixels(screen);
-  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.data(), graphicsWidth,
-                               graphicsHeight, graphicsWidth * 3);
+  const PixelImage rgb = renderScreen(screen, false, PixelFormat::rgb);
+  chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.bytes.data(), rgb.width,
+                               rgb.height, rgb.width * 3);
   GString* printed = chafa_canvas_print(canvas.get(), chafa->info.get());
   const std::string_view text(printed->str, printed->len);
 

@@ -36,8 +36,8 @@ class TerminalImage {
   // read meanwhile (keys typed, the device attributes), the kitty answer taken out.
   std::string takeAnswer(std::string_view answer);
 
-  // The bytes that draw the framebuffer of `screen` at the top left of `area`, as large as
-  // fits with the picture's proportions kept; the cursor is left anywhere.
+  // The bytes that draw the framebuffer of `screen` (in graphics mode) at the top left of `area`,
+  // as large as fits with the picture's proportions kept; the cursor is left anywhere.
   std::string render(const Screen& screen, const TerminalArea& area) const;
   // The bytes that take an image off the terminal and blank the whole screen, also beyond the
   // 80×25 cells of text, before text is shown again.

@@ -3,7 +3,6 @@
 
 #include <emscripten.h>
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -36,32 +35,14 @@ std::optional<Screen> unshownScreen;
 
 int colourValue(Rgb colour) { return colour.r << 16 | colour.g << 8 | colour.b; }
 
-// The palette as the canvas's pixels: red, green, blue and an opaque alpha in memory order.
-std::uint32_t canvasPixel(Rgb colour) {
-  return std::uint32_t{colour.r} | std::uint32_t{colour.g} << 8 | std::uint32_t{colour.b} << 16 |
-         std::uint32_t{0xFF} << 24;
-}
-const std::array<std::uint32_t, 16> canvasPalette = [] {
-  std::array<std::uint32_t, 16> pixels{};
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = canvasPixel(vgaPalette[i]);
-  return pixels;
-}();
-
 // The canvas holds the screen as the snapshots do; the cursor is drawn over it by the page.
 void drawIntoCanvas(const Screen& screen) {
-  const PaletteImage image = renderScreenIndices(screen, false);
-  static std::vector<std::uint32_t> pixels;
-  pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-  // Two pixels a byte, the left one in the high four bits; the screens' widths are even.
-  auto pixel = pixels.begin();
-  for (const std::uint8_t pair : image.packed) {
-    *pixel++ = canvasPalette[pair >> 4];
-    *pixel++ = canvasPalette[pair & 0x0F];
-  }
+  static PixelImage canvas;  // its room kept from one screen to the next
+  paletteImageToPixels(renderScreenIndices(screen, false), PixelFormat::rgba, canvas);
   const bool text = screen.mode == ScreenMode::text;
   const int foreground = screen.cell(screen.cursorColumn, screen.cursorRow).attribute & 0x0F;
-  roteval_web_present(reinterpret_cast<const std::uint8_t*>(pixels.data()), image.width,
-                      image.height, text ? screen.cursorColumn : 0, screen.cursorRow,
+  roteval_web_present(canvas.bytes.data(), canvas.width, canvas.height,
+                      text ? screen.cursorColumn : 0, screen.cursorRow,
                       colourValue(vgaPalette[static_cast<std::size_t>(foreground)]));
 }
 
@@ -80,13 +61,7 @@ WebDisplay::WebDisplay() {
 
 void WebDisplay::present(const Screen& screen, bool /*programWaits*/) {
   if (!unshownScreen) unshownScreen.emplace();
-  Screen& kept = *unshownScreen;
-  kept.mode = screen.mode;
-  kept.cells = screen.cells;
-  kept.cursorColumn = screen.cursorColumn;
-  kept.cursorRow = screen.cursorRow;
-  // A text screen shows none of its framebuffer.
-  if (screen.mode == ScreenMode::graphics) kept.pixels = screen.pixels;
+  keepVisibleScreen(screen, *unshownScreen);
 }
 
 int WebDisplay::waitKeyCode() {

@@ -203,9 +203,9 @@ bool showsText(const Screen& screen) {
 }
 
 void WindowDisplay::present(const Screen& screen, bool /*programWaits*/) {
-  const RgbImage image = renderScreen(screen, screen.mode == ScreenMode::text);
+  const PixelImage image = renderScreen(screen, screen.mode == ScreenMode::text, PixelFormat::rgb);
   const SDL_Rect area{0, 0, image.width, image.height};
-  SDL_UpdateTexture(texture_.get(), &area, image.rgb.data(), image.width * 3);
+  SDL_UpdateTexture(texture_.get(), &area, image.bytes.data(), image.width * 3);
   contentHeight_ = image.height;
   presented_ = true;
   redraw();

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -17,16 +18,24 @@ struct ScanCode {
 
 // Keys without a character: the PC gave 0 and then these scan codes.
 constexpr ScanCode extendedKeys[] = {
-    {SDLK_UP, 72},  {SDLK_DOWN, 80},   {SDLK_LEFT, 75},     {SDLK_RIGHT, 77},  {SDLK_HOME, 71},
-    {SDLK_END, 79}, {SDLK_PAGEUP, 73}, {SDLK_PAGEDOWN, 81}, {SDLK_INSERT, 82}, {SDLK_DELETE, 83},
-    {SDLK_F1, 59},  {SDLK_F2, 60},     {SDLK_F3, 61},       {SDLK_F4, 62},     {SDLK_F5, 63},
-    {SDLK_F6, 64},  {SDLK_F7, 65},     {SDLK_F8, 66},       {SDLK_F9, 67},     {SDLK_F10, 68},
+    {SDLK_UP, scanUp},         {SDLK_DOWN, scanDown},
+    {SDLK_LEFT, scanLeft},     {SDLK_RIGHT, scanRight},
+    {SDLK_HOME, scanHome},     {SDLK_END, scanEnd},
+    {SDLK_PAGEUP, scanPageUp}, {SDLK_PAGEDOWN, scanPageDown},
+    {SDLK_INSERT, scanInsert}, {SDLK_DELETE, scanDelete},
+    {SDLK_F1, scanF1},         {SDLK_F2, scanF2},
+    {SDLK_F3, scanF3},         {SDLK_F4, scanF4},
+    {SDLK_F5, scanF5},         {SDLK_F6, scanF6},
+    {SDLK_F7, scanF7},         {SDLK_F8, scanF8},
+    {SDLK_F9, scanF9},         {SDLK_F10, scanF10},
 };
 
 // The keypad's digits when Num Lock is off: they type nothing and move as the arrows do.
 constexpr ScanCode keypadKeys[] = {
-    {SDLK_KP_8, 72}, {SDLK_KP_2, 80}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77}, {SDLK_KP_7, 71},
-    {SDLK_KP_1, 79}, {SDLK_KP_9, 73}, {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83},
+    {SDLK_KP_8, scanUp},          {SDLK_KP_2, scanDown},     {SDLK_KP_4, scanLeft},
+    {SDLK_KP_6, scanRight},       {SDLK_KP_7, scanHome},     {SDLK_KP_1, scanEnd},
+    {SDLK_KP_9, scanPageUp},      {SDLK_KP_3, scanPageDown}, {SDLK_KP_0, scanInsert},
+    {SDLK_KP_PERIOD, scanDelete},
 };
 
 int scanCodeIn(const auto& table, SDL_Keycode key) {
@@ -36,28 +45,12 @@ int scanCodeIn(const auto& table, SDL_Keycode key) {
   return -1;
 }
 
-// The next character of UTF-8 `text` from `at`, which moves past it; U+FFFD for a bad byte.
-char32_t nextCharacter(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (more < 0) return U'\uFFFD';
-  char32_t c = lead & (0x3F >> more);
-  for (; more > 0; --more) {
-    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-      return U'\uFFFD';
-    }
-    c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-  }
-  return c;
-}
-
 // Typed text: each character with a code page 437 code gives that code; the others (€, an
 // emoji) could not be typed on the old PC and give nothing.
 void addTypedText(std::string_view text, std::vector<int>& codes) {
   std::size_t at = 0;
   while (at < text.size()) {
-    const int code = unicodeToCp437(nextCharacter(text, at));
+    const int code = unicodeToCp437(decodeUtf8(text, at));
     if (code >= 32) codes.push_back(code);
   }
 }
@@ -71,18 +64,18 @@ void addKeyDown(const SDL_KeyboardEvent& key, WindowEventMeaning& meaning) {
   } else if ((mod & KMOD_ALT) && isEnter) {
     if (!key.repeat) meaning.toggleFullScreen = true;
   } else if (isEnter) {
-    meaning.keyCodes.push_back(13);
+    meaning.keyCodes.push_back(keyEnter);
   } else if (sym == SDLK_ESCAPE) {
-    meaning.keyCodes.push_back(27);
+    meaning.keyCodes.push_back(keyEscape);
   } else if (sym == SDLK_BACKSPACE) {
-    meaning.keyCodes.push_back(8);
+    meaning.keyCodes.push_back(keyBackspace);
   } else if (sym == SDLK_TAB) {
-    meaning.keyCodes.push_back(9);
+    meaning.keyCodes.push_back(keyTab);
   } else {
     int scanCode = scanCodeIn(extendedKeys, sym);
     if (scanCode < 0 && !(mod & KMOD_NUM)) scanCode = scanCodeIn(keypadKeys, sym);
     if (scanCode >= 0) {
-      meaning.keyCodes.push_back(0);
+      meaning.keyCodes.push_back(keyWithoutCharacter);
       meaning.keyCodes.push_back(scanCode);
     }
   }

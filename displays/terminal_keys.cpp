@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -12,23 +13,8 @@ constexpr std::uint8_t escapeByte = 0x1B;
 // Longer parameter runs belong to no key: the sequence is read to its end and dropped.
 constexpr std::size_t longestParameters = 16;
 
-// PC scan codes of the keys without a character.
-enum ScanCode : int {
-  scanF1 = 59,
-  scanHome = 71,
-  scanUp = 72,
-  scanPageUp = 73,
-  scanLeft = 75,
-  scanRight = 77,
-  scanEnd = 79,
-  scanDown = 80,
-  scanPageDown = 81,
-  scanInsert = 82,
-  scanDelete = 83,
-};
-
 void pushScanCode(int scanCode, std::vector<int>& codes) {
-  codes.push_back(0);
+  codes.push_back(keyWithoutCharacter);
   codes.push_back(scanCode);
 }
 
@@ -43,9 +29,9 @@ int scanCodeOfFinalLetter(char finalByte) {
     case 'H': return scanHome;
     case 'F': return scanEnd;
     case 'P': return scanF1;
-    case 'Q': return scanF1 + 1;
-    case 'R': return scanF1 + 2;
-    case 'S': return scanF1 + 3;
+    case 'Q': return scanF2;
+    case 'R': return scanF3;
+    case 'S': return scanF4;
     default: return 0;
   }
 }
@@ -82,7 +68,7 @@ int characterOfKeypadKey(char finalByte) {
     case 'j': return '*';
     case 'o': return '/';
     case 'n': return '.';
-    case 'M': return 13;
+    case 'M': return keyEnter;
     default: return 0;
   }
 }
@@ -98,7 +84,7 @@ void TerminalKeyDecoder::feed(std::string_view bytes, std::vector<int>& codes) {
 }
 
 void TerminalKeyDecoder::noMoreBytesForNow(std::vector<int>& codes) {
-  if (state == State::escape) codes.push_back(27);
+  if (state == State::escape) codes.push_back(keyEscape);
   state = State::ground;
 }
 
@@ -115,7 +101,7 @@ void TerminalKeyDecoder::feedByte(std::uint8_t byte, std::vector<int>& codes) {
         startSequence(State::ss3);
       } else {
         // Esc followed by anything else is the Esc key, then that byte on its own.
-        codes.push_back(27);
+        codes.push_back(keyEscape);
         state = State::ground;
         feedGround(byte, codes);
       }
@@ -141,45 +127,34 @@ void TerminalKeyDecoder::feedGround(std::uint8_t byte, std::vector<int>& codes) 
     case escapeByte: state = State::escape; return;
     case 3: codes.push_back(keyInterrupted); return;
     case '\r':
-    case '\n': codes.push_back(13); return;
+    case '\n': codes.push_back(keyEnter); return;
     case 8:
-    case 0x7F: codes.push_back(8); return;
-    case '\t': codes.push_back(9); return;
+    case 0x7F: codes.push_back(keyBackspace); return;
+    case '\t': codes.push_back(keyTab); return;
     default: break;
   }
   // A UTF-8 lead byte; stray continuation bytes, invalid leads and other control codes are
   // dropped.
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    codePoint = byte & 0x1Fu;
-    continuationBytesLeft = 1;
-    smallestCodePoint = 0x80;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    codePoint = byte & 0x0Fu;
-    continuationBytesLeft = 2;
-    smallestCodePoint = 0x800;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    codePoint = byte & 0x07u;
-    continuationBytesLeft = 3;
-    smallestCodePoint = 0x10000;
-  } else {
-    return;
-  }
+  const int length = utf8SequenceLength(byte);
+  if (length < 2) return;
+  utf8Bytes.assign(1, static_cast<char>(byte));
+  utf8Length = static_cast<std::size_t>(length);
   state = State::utf8;
 }
 
 void TerminalKeyDecoder::feedUtf8(std::uint8_t byte, std::vector<int>& codes) {
-  if ((byte & 0xC0u) != 0x80u) {
+  if (!isUtf8Continuation(byte)) {
     // The character was cut short: drop it and read this byte afresh.
     state = State::ground;
     feedGround(byte, codes);
     return;
   }
-  codePoint = (codePoint << 6) | (byte & 0x3Fu);
-  if (--continuationBytesLeft > 0) return;
+  utf8Bytes.push_back(static_cast<char>(byte));
+  if (utf8Bytes.size() < utf8Length) return;
   state = State::ground;
-  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-  if (codePoint < smallestCodePoint || surrogate || codePoint > 0x10FFFF) return;
-  const int code = unicodeToCp437(codePoint);
+  // Overlong forms and surrogates decode to U+FFFD, which has no code.
+  std::size_t end = 0;
+  const int code = unicodeToCp437(decodeUtf8(utf8Bytes, end));
   // Code 0 would read as the first half of a key without a character.
   if (code >= 1 && code <= 255) codes.push_back(code);
 }

@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends for key presses into the PC's key codes; no I/O here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,9 +37,8 @@ class TerminalKeyDecoder {
   void finishCsi(char finalByte, std::vector<int>& codes);
 
   State state = State::ground;
-  std::string parameters;    // parameter bytes of the escape sequence being read
-  bool oddSequence = false;  // private marker, intermediate bytes or too long: dropped
-  char32_t codePoint = 0;    // UTF-8 character being assembled
-  int continuationBytesLeft = 0;
-  char32_t smallestCodePoint = 0;  // rejects overlong forms
+  std::string parameters;      // parameter bytes of the escape sequence being read
+  bool oddSequence = false;    // private marker, intermediate bytes or too long: dropped
+  std::string utf8Bytes;       // the bytes of the UTF-8 character being read
+  std::size_t utf8Length = 0;  // how many bytes it takes
 };

@@ -7,6 +7,6 @@
 
 std::string writeFramebufferPng(const std::filesystem::path& path, const Screen& screen) {
   std::string error;
-  if (!writePngFile(path, renderScreen(screen, false), error)) return error;
+  if (!writePngFile(path, renderScreen(screen, false, PixelFormat::rgb), error)) return error;
   return {};
 }

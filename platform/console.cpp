@@ -10,15 +10,12 @@
 #include "platform/console_numbers.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/keys.h"
 #include "platform/program_end.h"
 #include "platform/screen.h"
 
 namespace {
 
-constexpr int enterKey = 13;
-constexpr int escapeKey = 27;
-constexpr int backspaceKey = 8;
-constexpr int deleteKey = 127;
 constexpr std::size_t longestLine = 126;
 
 // A cursor place that follows the text when the screen scrolls: `row` is the row it had
@@ -207,16 +204,16 @@ void readTypedLine() {
   std::string line;
   for (;;) {
     const int code = takeKeyCode();
-    if (code == enterKey) break;
-    if (code == 0) {
+    if (code == keyEnter) break;
+    if (code == keyWithoutCharacter) {
       takeKeyCode();  // a key without a character: its scan code is not typed either
       continue;
     }
-    if (code == backspaceKey || code == deleteKey) {
+    if (code == keyBackspace || code == keyDelete) {
       if (line.empty()) continue;
       line.pop_back();
       unechoLast();
-    } else if (code == escapeKey) {
+    } else if (code == keyEscape) {
       if (line.empty()) continue;
       for (; !line.empty(); line.pop_back()) unechoLast();
     } else if (code > 31 && line.size() < longestLine) {

@@ -50,40 +50,6 @@ std::array<ReverseEntry, 31 + 129> buildReverseTable() {
   return table;
 }
 
-constexpr char32_t replacement = U'\uFFFD';
-
-// One character decoded from `text` at `pos` (which moves past it); malformed or overlong
-// sequences, surrogates and values beyond U+10FFFF come back as `replacement`.
-char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) return lead;
-  int length = 0;
-  char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07u;
-  } else {
-    return replacement;
-  }
-  for (int i = 1; i < length; ++i) {
-    if (pos >= text.size()) return replacement;
-    const auto next = static_cast<unsigned char>(text[pos]);
-    if ((next & 0xC0u) != 0x80u) return replacement;  // the next byte starts a new character
-    value = (value << 6) | (next & 0x3Fu);
-    ++pos;
-  }
-  const char32_t smallest = length == 3 ? 0x800 : 0x10000;
-  if (length > 2 && value < smallest) return replacement;
-  if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return replacement;
-  return value;
-}
-
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -99,6 +65,34 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 }  // namespace
+
+int utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
+  constexpr char32_t replacement = U'\uFFFD';
+  const auto lead = static_cast<unsigned char>(text[pos++]);
+  const int length = utf8SequenceLength(lead);
+  if (length == 1) return lead;
+  if (length == 0) return replacement;
+  // The lead's bits below its length marker: 5, 4 or 3 of them.
+  char32_t value = lead & (0x7Fu >> length);
+  for (int i = 1; i < length; ++i) {
+    if (pos >= text.size() || !isUtf8Continuation(static_cast<unsigned char>(text[pos]))) {
+      return replacement;
+    }
+    value = (value << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3Fu);
+  }
+  const char32_t smallest = length == 3 ? 0x800 : 0x10000;
+  if (length > 2 && value < smallest) return replacement;
+  if ((value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) return replacement;
+  return value;
+}
 
 char32_t cp437ToUnicode(std::uint8_t code) { return forwardTable[code]; }
 

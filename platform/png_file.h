@@ -34,5 +34,5 @@ class PalettePngEncoder {
   std::vector<std::uint8_t> deflated_;  // room for the rows' compressed stream
 };
 
-// The web page's: writes `image` to `path`, through the browser's encoder.
-bool writePngFile(const std::filesystem::path& path, const RgbImage& image, std::string& error);
+// The web page's: writes `image` (of PixelFormat::rgb) to `path`, through the browser's encoder.
+bool writePngFile(const std::filesystem::path& path, const PixelImage& image, std::string& error);

@@ -7,8 +7,8 @@ extern "C" {
 void roteval_web_write_png(const char* path, const std::uint8_t* rgb, int width, int height);
 }
 
-bool writePngFile(const std::filesystem::path& path, const RgbImage& image,
+bool writePngFile(const std::filesystem::path& path, const PixelImage& image,
                   std::string& /*error*/) {
-  roteval_web_write_png(path.c_str(), image.rgb.data(), image.width, image.height);
+  roteval_web_write_png(path.c_str(), image.bytes.data(), image.width, image.height);
   return true;
 }

@@ -36,3 +36,12 @@ struct Screen {
 
 // The one screen of the run.
 Screen& screen();
+
+// True when a person would see no difference between the two screens: the same mode, and the
+// same cells of a text screen or pixels of a graphics screen. The cursor does not count, as the
+// snapshots do not show it.
+bool sameVisibleScreen(const Screen& a, const Screen& b);
+// Copies into `kept` what a display shows of `screen`: its mode, its cells and cursor, and its
+// framebuffer in graphics mode only, so that a text screen's 300 kB of pixels stay behind. The
+// displays keep the screen they last showed with it.
+void keepVisibleScreen(const Screen& screen, Screen& kept);

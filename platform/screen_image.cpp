@@ -113,6 +113,44 @@ void drawGraphics(const Screen& screen, std::uint8_t* rows, std::size_t stride) 
   }
 }
 
+// The pixels of each byte of packed indices, the left one first, `PixelBytes` bytes each:
+// red, green, blue, then an opaque alpha when there are four.
+template <std::size_t PixelBytes>
+struct PixelPairs {
+  std::uint8_t bytes[256][2 * PixelBytes];
+  constexpr PixelPairs() : bytes() {
+    for (int pair = 0; pair < 256; ++pair) {
+      for (int half = 0; half < 2; ++half) {
+        const Rgb& colour = vgaPalette[half == 0 ? pair >> 4 : pair & 0x0F];
+        std::uint8_t* pixel = bytes[pair] + half * PixelBytes;
+        pixel[0] = colour.r;
+        pixel[1] = colour.g;
+        pixel[2] = colour.b;
+        if constexpr (PixelBytes == 4) pixel[3] = 0xFF;
+      }
+    }
+  }
+};
+template <std::size_t PixelBytes>
+constexpr PixelPairs<PixelBytes> pixelPairs;
+
+// Two pixels a byte of indices, one copy each; a row of odd width ends on the high half alone.
+template <std::size_t PixelBytes>
+void colourPixels(const PaletteImage& indexed, std::uint8_t* out) {
+  const auto& pairs = pixelPairs<PixelBytes>;
+  const std::size_t wholePairs = static_cast<std::size_t>(std::max(indexed.width, 0)) / 2;
+  for (int y = 0; y < indexed.height; ++y) {
+    const std::uint8_t* row = &indexed.packed[static_cast<std::size_t>(y) * indexed.rowBytes()];
+    for (std::size_t i = 0; i < wholePairs; ++i, out += 2 * PixelBytes) {
+      std::memcpy(out, pairs.bytes[row[i]], 2 * PixelBytes);
+    }
+    if (indexed.width % 2 != 0) {
+      std::memcpy(out, pairs.bytes[row[wholePairs]], PixelBytes);
+      out += PixelBytes;
+    }
+  }
+}
+
 }  // namespace
 
 ImageSize screenImageSize(const Screen& screen) {
@@ -142,26 +180,22 @@ PaletteImage renderScreenIndices(const Screen& screen, bool showCursor) {
   return image;
 }
 
-RgbImage renderScreen(const Screen& screen, bool showCursor) {
-  const PaletteImage indexed = renderScreenIndices(screen, showCursor);
-  RgbImage image{indexed.width, indexed.height,
-                 std::vector<std::uint8_t>(static_cast<std::size_t>(indexed.width) *
-                                           static_cast<std::size_t>(indexed.height) * 3)};
-  std::uint8_t* out = image.rgb.data();
-  const auto put = [&out](unsigned index) {
-    const Rgb& colour = vgaPalette[index];
-    *out++ = colour.r;
-    *out++ = colour.g;
-    *out++ = colour.b;
-  };
-  const int pairs = indexed.width / 2;
-  for (int y = 0; y < indexed.height; ++y) {
-    const std::uint8_t* row = &indexed.packed[static_cast<std::size_t>(y) * indexed.rowBytes()];
-    for (int i = 0; i < pairs; ++i) {
-      put(row[i] >> 4u);
-      put(row[i] & 0x0Fu);
-    }
-    if (indexed.width % 2 != 0) put(row[pairs] >> 4u);
+void paletteImageToPixels(const PaletteImage& indexed, PixelFormat format, PixelImage& image) {
+  image.width = indexed.width;
+  image.height = indexed.height;
+  image.format = format;
+  image.bytes.resize(static_cast<std::size_t>(std::max(indexed.width, 0)) *
+                     static_cast<std::size_t>(std::max(indexed.height, 0)) * bytesPerPixel(format));
+  // The format is chosen once a picture, so that the loop over its pixels has no choice left.
+  if (format == PixelFormat::rgb) {
+    colourPixels<3>(indexed, image.bytes.data());
+  } else {
+    colourPixels<4>(indexed, image.bytes.data());
   }
+}
+
+PixelImage renderScreen(const Screen& screen, bool showCursor, PixelFormat format) {
+  PixelImage image;
+  paletteImageToPixels(renderScreenIndices(screen, showCursor), format, image);
   return image;
 }

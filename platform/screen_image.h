@@ -1,5 +1,5 @@
 // Draws the emulated PC's screen into an image, as the monitor showed it: in its 16 colours for
-// PNG files, in RGB for the displays.
+// PNG files, in the pixels of a display's format for the displays.
 #pragma once
 
 #include <cstddef>
@@ -11,11 +11,19 @@
 inline constexpr int textImageWidth = textColumns * 8;  // 640: 8×16 font cells
 inline constexpr int textImageHeight = textRows * 16;   // 400
 
-// Row-major pixels, three bytes (red, green, blue) each.
-struct RgbImage {
+// How a pixel lies in memory: its red, green and blue bytes in that order, then with rgba an
+// opaque alpha byte (a canvas's ImageData).
+enum class PixelFormat { rgb, rgba };
+constexpr std::size_t bytesPerPixel(PixelFormat format) {
+  return format == PixelFormat::rgb ? 3 : 4;
+}
+
+// Row-major pixels of one format, each row right after the one above.
+struct PixelImage {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgb;
+  PixelFormat format = PixelFormat::rgb;
+  std::vector<std::uint8_t> bytes;
 };
 
 // The bytes of a row of `width` pixels of four bits, two to a byte.
@@ -45,5 +53,9 @@ struct ImageSize {
 ImageSize screenImageSize(const Screen& screen);
 void drawScreenIndices(const Screen& screen, bool showCursor, std::uint8_t* rows,
                        std::size_t stride);
-// The same picture in the palette's colours.
-RgbImage renderScreen(const Screen& screen, bool showCursor);
+
+// The palette's colours of `indexed` as pixels of `format`, in `image`, whose room is kept for
+// the next picture: every picture a display or the browser is given comes from here.
+void paletteImageToPixels(const PaletteImage& indexed, PixelFormat format, PixelImage& image);
+// The picture of `screen`, as renderScreenIndices draws it, in pixels of `format`.
+PixelImage renderScreen(const Screen& screen, bool showCursor, PixelFormat format);

@@ -45,20 +45,6 @@ std::string screenText(const Screen& screen) {
   return text;
 }
 
-bool sameVisibleScreen(const Screen& a, const Screen& b) {
-  if (a.mode != b.mode) return false;
-  return a.mode == ScreenMode::text ? a.cells == b.cells : a.pixels == b.pixels;
-}
-
-void keepVisibleScreen(const Screen& screen, Screen& kept) {
-  kept.mode = screen.mode;
-  if (screen.mode == ScreenMode::text) {
-    kept.cells = screen.cells;
-  } else {
-    kept.pixels = screen.pixels;
-  }
-}
-
 SnapshotWriter::SnapshotWriter(std::filesystem::path directory)
     : directory_(std::move(directory)) {}
 

@@ -11,13 +11,6 @@
 // A text screen as 25 lines of 80 characters in UTF-8, each ended by LF, trailing blanks kept.
 std::string screenText(const Screen& screen);
 
-// True when a person would see no difference between the two screens: the same mode, and the
-// same cells of a text screen or pixels of a graphics screen. The cursor does not count.
-bool sameVisibleScreen(const Screen& a, const Screen& b);
-// Copies into `kept` what sameVisibleScreen compares of `screen`, and nothing else: a text
-// screen's 300 kB of pixels stay behind.
-void keepVisibleScreen(const Screen& screen, Screen& kept);
-
 class SnapshotWriter {
  public:
   // Snapshots go to `directory`, made (with its parents) when missing.

@@ -45,11 +45,37 @@ TEST(Utf8ToCp437, TurnsTextIntoScreenBytes) {
       {"\xC3(", "?("},            // cut short by an ASCII character, which is kept
       {"\xC0\xAF", "??"},         // a bad lead byte, then a stray continuation byte
       {"\xE0\x80\xAF", "?"},      // a three-byte overlong "/"
+      {"\xF0\x80\x83\xA9", "?"},  // a four-byte overlong "é"
       {"\xED\xA0\x80", "?"},      // a surrogate
       {"\xF4\x90\x80\x80", "?"},  // beyond U+10FFFF
       {"\x80z", "?z"},            // a stray continuation byte
   };
   for (const auto& c : cases) EXPECT_EQ(utf8ToCp437(c.utf8), c.cp437) << c.utf8;
+}
+
+// Each display decodes its keys with this one decoder: what it reads and where it stops.
+TEST(DecodeUtf8, GivesOneCharacterAndStopsWhereTheNextOneStarts) {
+  const struct {
+    std::string utf8;
+    char32_t decoded;
+    std::size_t end;
+  } cases[] = {
+      {"a", U'a', 1},
+      {"\xC3\xA9z", U'é', 2},
+      {"\xE2\x95\x94", U'╔', 3},
+      {"\xF0\x9F\x98\x80", U'😀', 4},
+      {"\xC0\xAF", U'\uFFFD', 1},          // an overlong "/": its lead starts no sequence
+      {"\xE0\x83\xA9", U'\uFFFD', 3},      // an overlong "é", read whole
+      {"\xED\xB0\x80", U'\uFFFD', 3},      // a surrogate
+      {"\xF5\x80\x80\x80", U'\uFFFD', 1},  // a lead beyond U+10FFFF
+      {"\xE2\x95(", U'\uFFFD', 2},         // cut short: the "(" is the next character
+      {"\xA9", U'\uFFFD', 1},              // a stray continuation byte
+  };
+  for (const auto& c : cases) {
+    std::size_t end = 0;
+    EXPECT_EQ(decodeUtf8(c.utf8, end), c.decoded) << c.utf8;
+    EXPECT_EQ(end, c.end) << c.utf8;
+  }
 }
 
 TEST(Cp437ToUtf8, AllBytesGoThereAndBack) {

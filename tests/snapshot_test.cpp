@@ -21,22 +21,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Rgb pixelAt(const RgbImage& image, int x, int y) {
-  const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 3;
-  return Rgb{image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]};
+Rgb pixelAt(const PixelImage& image, int x, int y) {
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * image.width + x) * bytesPerPixel(image.format);
+  return Rgb{image.bytes[i], image.bytes[i + 1], image.bytes[i + 2]};
 }
 
 // Reads a PNG back with libpng, as RGB; an empty image when it cannot.
-RgbImage readPng(const fs::path& path) {
+PixelImage readPng(const fs::path& path) {
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
-  RgbImage back;
+  PixelImage back;
   if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return back;
   png.format = PNG_FORMAT_RGB;
   std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
   if (png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr) != 0) {
-    back = RgbImage{static_cast<int>(png.width), static_cast<int>(png.height), std::move(rgb)};
+    back = PixelImage{static_cast<int>(png.width), static_cast<int>(png.height), PixelFormat::rgb,
+                      std::move(rgb)};
   }
   png_image_free(&png);
   return back;
@@ -95,8 +97,8 @@ TEST(Snapshot, TextScreenGivesATextFileAndAPngOfTheSameNumber) {
   ASSERT_TRUE(writer.write(textScreen(), error)) << error;
 
   EXPECT_EQ(fileBytes(dir / "0001.txt"), screenText(textScreen()));
-  const RgbImage png = readPng(dir / "0001.png");
-  ASSERT_FALSE(png.rgb.empty());
+  const PixelImage png = readPng(dir / "0001.png");
+  ASSERT_FALSE(png.bytes.empty());
   EXPECT_EQ(png.width, 640);
   EXPECT_EQ(png.height, 400);
   EXPECT_EQ(pixelAt(png, 0, 0), vgaPalette[0]);                    // black background of ╔
@@ -117,8 +119,8 @@ TEST(Snapshot, GraphicsScreenGivesOnlyAPngAndNumbersGoOn) {
   ASSERT_TRUE(writer.write(drawing, error)) << error;
 
   EXPECT_FALSE(fs::exists(dir / "0002.txt"));
-  const RgbImage png = readPng(dir / "0002.png");
-  ASSERT_FALSE(png.rgb.empty());
+  const PixelImage png = readPng(dir / "0002.png");
+  ASSERT_FALSE(png.bytes.empty());
   EXPECT_EQ(png.width, 640);
   EXPECT_EQ(png.height, 480);
   EXPECT_EQ(pixelAt(png, 10, 20), vgaPalette[4]);
@@ -180,7 +182,7 @@ TEST(Snapshot, PngAndRgbImageHoldEveryPixelOfTheScreenAsShown) {
     SnapshotWriter writer(dir);
     std::string error;
     ASSERT_TRUE(writer.write(shown, error)) << error;
-    const RgbImage png = readPng(dir / "0001.png");
+    const PixelImage png = readPng(dir / "0001.png");
     ASSERT_EQ(png.width, 640);
     ASSERT_EQ(png.height, mode == ScreenMode::text ? 400 : 480);
     int differing = 0;
@@ -190,7 +192,7 @@ TEST(Snapshot, PngAndRgbImageHoldEveryPixelOfTheScreenAsShown) {
       }
     }
     EXPECT_EQ(differing, 0);
-    EXPECT_TRUE(renderScreen(shown, false).rgb == png.rgb);
+    EXPECT_TRUE(renderScreen(shown, false, PixelFormat::rgb).bytes == png.bytes);
   }
 }
 
@@ -205,12 +207,37 @@ TEST(PalettePng, AnOddWidthKeepsItsLastPixel) {
   ASSERT_TRUE(encoder.encode(image, png, error)) << error;
   const fs::path path = freshTestDirectory() / "odd.png";
   std::ofstream(path, std::ios::binary) << png;
-  const RgbImage back = readPng(path);
+  const PixelImage back = readPng(path);
   ASSERT_EQ(back.width, 3);
   ASSERT_EQ(back.height, 2);
   const int expected[2][3] = {{1, 2, 3}, {15, 0, 9}};
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(pixelAt(back, x, y), vgaPalette[expected[y][x]]);
+  }
+}
+
+// Every display's pixels come from one conversion: each format's bytes, the left pixel of a
+// byte first, and the last pixel of an odd row from the high half alone.
+TEST(ScreenImage, PaletteIndicesBecomePixelsOfEachFormat) {
+  const PaletteImage image{3, 2, {0x12, 0x30, 0xF0, 0x90}};
+  const int expected[2][3] = {{1, 2, 3}, {15, 0, 9}};
+  for (const PixelFormat format : {PixelFormat::rgb, PixelFormat::rgba}) {
+    SCOPED_TRACE(format == PixelFormat::rgb ? "rgb" : "rgba");
+    // Converted over a larger picture, as a display's image goes from one screen to the next.
+    PixelImage pixels;
+    paletteImageToPixels(blankPaletteImage(640, 480), format, pixels);
+    paletteImageToPixels(image, format, pixels);
+    ASSERT_EQ(pixels.width, 3);
+    ASSERT_EQ(pixels.height, 2);
+    ASSERT_EQ(pixels.bytes.size(), 6 * bytesPerPixel(format));
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(pixelAt(pixels, x, y), vgaPalette[expected[y][x]]) << x << "," << y;
+        if (format == PixelFormat::rgba) {
+          EXPECT_EQ(pixels.bytes[(y * 3 + x) * 4 + 3], 0xFF);
+        }
+      }
+    }
   }
 }
 
@@ -239,9 +266,10 @@ TEST(ScreenImage, CursorIsAnUnderlineInTheCellColourOnlyWhenAsked) {
   shown.cursorRow = 2;
   const int x = 4 * 8 + 1;
   const int y = 16 + 15;
-  EXPECT_EQ(pixelAt(renderScreen(shown, false), x, y), vgaPalette[1]);
-  EXPECT_EQ(pixelAt(renderScreen(shown, true), x, y), vgaPalette[14]);
-  EXPECT_EQ(pixelAt(renderScreen(shown, true), x, y - 2), vgaPalette[1]);  // above the underline
+  EXPECT_EQ(pixelAt(renderScreen(shown, false, PixelFormat::rgb), x, y), vgaPalette[1]);
+  EXPECT_EQ(pixelAt(renderScreen(shown, true, PixelFormat::rgb), x, y), vgaPalette[14]);
+  // Above the underline.
+  EXPECT_EQ(pixelAt(renderScreen(shown, true, PixelFormat::rgb), x, y - 2), vgaPalette[1]);
 }
 
 TEST(ScreenImage, ChangedVisiblePartsCountButTheCursorDoesNot) {
@@ -263,17 +291,22 @@ TEST(ScreenImage, ChangedVisiblePartsCountButTheCursorDoesNot) {
   EXPECT_FALSE(sameVisibleScreen(drawing, pixel));
 }
 
-// What the headless display keeps of its last snapshot compares as the screen itself, whichever
-// mode the kept copy had before.
+// What a display keeps of the screen it showed compares as the screen itself, whichever mode
+// the kept copy had before, and holds the cursor that the terminal and the page show.
 TEST(ScreenImage, KeptVisiblePartComparesAsTheScreen) {
   Screen drawing;
   drawing.mode = ScreenMode::graphics;
   drawing.pixel(320, 240) = 4;
-  const Screen text = textScreen();
+  Screen text = textScreen();
+  text.cursorColumn = 7;
+  text.cursorRow = 3;
   Screen kept;
-  for (const Screen* shown : {&std::as_const(drawing), &text, &std::as_const(drawing)}) {
+  for (const Screen* shown :
+       {&std::as_const(drawing), &std::as_const(text), &std::as_const(drawing)}) {
     keepVisibleScreen(*shown, kept);
     EXPECT_TRUE(sameVisibleScreen(kept, *shown));
+    EXPECT_EQ(kept.cursorColumn, shown->cursorColumn);
+    EXPECT_EQ(kept.cursorRow, shown->cursorRow);
   }
   Screen moved = drawing;
   moved.pixel(320, 240) = 0;

@@ -61,6 +61,10 @@ const KeyCase keyCases[] = {
     {"UnfinishedCharacterDroppedAfterTheDelay", {"\xC3"}, true, {}},
     {"StrayContinuationByteDropped", {"\xA9" "e"}, false, {'e'}},
     {"OverlongUtf8Dropped", {"\xE0\x81\x81" "f"}, false, {'f'}},
+    {"TwoByteOverlongDropped", {"\xC1\x81" "g"}, false, {'g'}},
+    {"FourByteOverlongDropped", {"\xF0\x80\x83\xA9" "h"}, false, {'h'}},
+    {"SurrogateDropped", {"\xED\xA0", "\x80" "i"}, false, {'i'}},
+    {"BeyondUnicodeDropped", {"\xF4\x90\x80\x80" "j"}, false, {'j'}},
 };
 // clang-format on
 

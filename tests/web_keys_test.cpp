@@ -51,7 +51,11 @@ TEST(WebKeys, GiveTheWindowsCodes) {
       {{"😀"}, {}},
       {{"ab"}, {}},
       {{""}, {}},
-      {{"\xC3"}, {}},  // a cut UTF-8 sequence
+      {{"\xC3"}, {}},          // a cut UTF-8 sequence
+      {{"\xC0\xAF"}, {}},      // an overlong "/"
+      {{"\xE0\x83\xA9"}, {}},  // an overlong "é"
+      {{"\xED\xA0\x80"}, {}},  // a surrogate
+      {{"\xC3\xA9\xA9"}, {}},  // "é" and a stray byte: more than one character
   };
   for (const auto& c : cases) {
     EXPECT_EQ(webKeyCodes(c.key), c.codes) << std::string(c.key.key) << " ctrl=" << c.key.ctrl;

@@ -60,6 +60,18 @@ TEST(WindowEvents, GiveThePcKeyCodes) {
       {"typed + (AZERTY or keypad)", textEvent("+"), {43}},
       {"typed text of several characters", textEvent("-5"), {45, 53}},
       {"typed € has no code page 437 code", textEvent("€"), {}},
+      {"an overlong / is no character",
+       textEvent("\xC0\xAF"
+                 "a"),
+       {'a'}},
+      {"an overlong é is no character",
+       textEvent("\xE0\x83\xA9"
+                 "b"),
+       {'b'}},
+      {"a surrogate is no character",
+       textEvent("\xED\xA0\x80"
+                 "c"),
+       {'c'}},
       {"Enter", keyDownEvent(SDLK_RETURN), {13}},
       {"keypad Enter", keyDownEvent(SDLK_KP_ENTER), {13}},
       {"Esc", keyDownEvent(SDLK_ESCAPE), {27}},
