@@ -21,11 +21,16 @@
 #include "export/figure_export.h"
 #include "export/figure_view.h"
 #include "platform/ending_signals.h"
+#include "platform/file_descriptor.h"
 #include "platform/graphics.h"
 #include "platform/line_text.h"
 #include "platform/program_end.h"
 
 namespace {
+
+// A line on standard error after the run, through the write loop that a terminal nobody reads
+// cannot hold once a signal is ending the run.
+void printLine(const std::string& line) { writeAll(STDERR_FILENO, line + "\n"); }
 
 // A display ready for the run, or why the chosen one cannot start.
 struct OpenedDisplay {
@@ -129,8 +134,8 @@ int runWith(const CommandLine& commandLine) {
     }
     outcome = runOnDisplay(*opened.display, afterDrawing);
   }
-  for (const std::string& failure : figureExportFailures()) std::cerr << failure << '\n';
-  if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
+  for (const std::string& failure : figureExportFailures()) printLine(failure);
+  if (!outcome.message.empty()) printLine(outcome.message);
   return outcome.status;
 }
 

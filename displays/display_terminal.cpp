@@ -114,9 +114,14 @@ class TerminalDisplay final : public Display {
   bool hungUp = false;
 };
 
+// A terminal that an ending signal found taking nothing is given up: ncurses's endwin then
+// writes nothing, and releaseTerminal writes the restore sequence, bounded.
 TerminalDisplay::~TerminalDisplay() {
-  if (imageOnTerminal) writeToTerminal(image.removalSequence());
+  const bool givenUp = terminalOutputGivenUp();
+  beginTerminalOutput();
+  if (imageOnTerminal && !givenUp) writeToTerminal(image.removalSequence());
   endwin();
+  endTerminalOutput();
   delscreen(curses);
   releaseTerminal();
 }
@@ -142,7 +147,9 @@ void TerminalDisplay::setUp() {
 void TerminalDisplay::askForPictures() {
   const std::string term = std::getenv("TERM") != nullptr ? std::getenv("TERM") : "";
   if (term == "linux" || term == "dumb") return;
+  beginTerminalOutput();
   writeToTerminal(TerminalImage::terminalQuery());
+  endTerminalOutput();
   std::string answer;
   std::array<char, 256> bytes{};
   pollfd terminal{STDIN_FILENO, POLLIN, 0};
@@ -167,7 +174,11 @@ void TerminalDisplay::present(const Screen& screen, bool programWaits) {
   show();
 }
 
+// Once an ending signal came nothing is drawn: the run is ending, and a terminal that nobody
+// reads must not hold it.
 void TerminalDisplay::show() {
+  if (endingSignal() != 0) return;
+  beginTerminalOutput();
   if (COLS < textColumns || LINES < textRows) {
     showTooSmall();
   } else if (last->mode == ScreenMode::text) {
@@ -175,6 +186,7 @@ void TerminalDisplay::show() {
   } else {
     showGraphics();
   }
+  endTerminalOutput();
 }
 
 // Before ncurses draws again over an image, the terminal is cleared and ncurses forgets what

@@ -26,6 +26,7 @@ std::array<int, 2> wakePipe{-1, -1};
 constexpr std::size_t mostRepairs = 4;
 std::array<std::atomic<CrashRepair>, mostRepairs> repairs{};
 std::atomic<bool> repairsDone = false;
+std::atomic<EndingSignalHook> endingSignalHook = nullptr;
 std::array<struct sigaction, NSIG> previousActions{};
 
 void runCrashRepairs() {
@@ -58,6 +59,7 @@ void onEndingSignal(int signalNumber, siginfo_t* info, void*) {
   if (fromOwnFileSizeLimit(signalNumber, info)) return;
   const int savedErrno = errno;
   if (firstEndingSignal == 0) firstEndingSignal = signalNumber;
+  if (const EndingSignalHook hook = endingSignalHook.load(); hook != nullptr) hook();
   const char byte = 's';
   [[maybe_unused]] const ssize_t written = ::write(wakePipe[1], &byte, 1);
   errno = savedErrno;
@@ -100,6 +102,8 @@ void catchEndingSignals() {
 int endingSignal() { return firstEndingSignal; }
 
 int endingSignalFd() { return wakePipe[0]; }
+
+void setEndingSignalHook(EndingSignalHook hook) { endingSignalHook.store(hook); }
 
 void addCrashRepair(CrashRepair repair) {
   for (auto& slot : repairs) {

@@ -22,6 +22,11 @@ int endingSignal();
 // of a display that waits for a key; -1 before catchEndingSignals.
 int endingSignalFd();
 
+// Run inside the handler of every ending signal, once it is noted; async-signal-safe. One at a
+// time (the terminal display's, which gives up a write that a signal cut); null for none.
+using EndingSignalHook = void (*)();
+void setEndingSignalHook(EndingSignalHook hook);
+
 // What must be done when the program cannot unwind: give the terminal back, write the report's
 // buffer. Async-signal-safe, and run at most once.
 using CrashRepair = void (*)();

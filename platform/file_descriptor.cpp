@@ -1,6 +1,8 @@
 // An open file descriptor owned by one object, and the one loop that writes every byte.
 #include "platform/file_descriptor.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,10 +19,71 @@ bool FileDescriptor::close() {
   return ::close(release()) == 0;
 }
 
-bool writeAll(int descriptor, std::string_view bytes) {
+namespace {
+
+// Once an ending signal came, no write may hold the run: a device gets this long to take some
+// bytes, then is given up.
+constexpr int endingWriteWaitMilliseconds = 250;
+
+// Whether the device takes bytes within the wait (a regular file always does).
+bool writableSoon(int descriptor) {
+  pollfd device{descriptor, POLLOUT, 0};
+  int ready;
+  do {
+    ready = poll(&device, 1, endingWriteWaitMilliseconds);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0 && (device.revents & POLLOUT) != 0;
+}
+
+// The descriptor's file status flags with O_NONBLOCK for as long as it lives, then as they were:
+// a device that takes part of a write then blocks (a pseudo-terminal) hands the rest back at once.
+class NonBlocking {
+ public:
+  explicit NonBlocking(int descriptor)
+      : descriptor_(descriptor), flags_(fcntl(descriptor, F_GETFL)) {
+    if (flags_ >= 0 && (flags_ & O_NONBLOCK) == 0) fcntl(descriptor_, F_SETFL, flags_ | O_NONBLOCK);
+  }
+  NonBlocking(const NonBlocking&) = delete;
+  NonBlocking& operator=(const NonBlocking&) = delete;
+  ~NonBlocking() {
+    const int savedErrno = errno;
+    if (flags_ >= 0 && (flags_ & O_NONBLOCK) == 0) fcntl(descriptor_, F_SETFL, flags_);
+    errno = savedErrno;
+  }
+
+ private:
+  int descriptor_;
+  int flags_;
+};
+
+// The rest of a write once an ending signal came: never blocked, each pause of the device
+// bounded, so that one nobody reads is given up (errno EINTR).
+bool writeAllWhileEnding(int descriptor, std::string_view bytes) {
+  const NonBlocking nonBlocking(descriptor);
   while (!bytes.empty()) {
     const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR && endingSignal() == 0) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
+      if (writableSoon(descriptor)) continue;
+      errno = EINTR;
+      return false;
+    }
+    if (written < 0) return false;
+    if (written == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool writeAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (endingSignal() != 0) return writeAllWhileEnding(descriptor, bytes);
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;  // a signal: looked at above
     if (written < 0) return false;
     if (written == 0) {
       errno = EIO;  // a device that takes nothing would be written to forever

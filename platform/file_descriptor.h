@@ -33,7 +33,8 @@ class FileDescriptor {
 };
 
 // Writes every byte of `bytes` to `descriptor`, again after a partial write or an interrupted
-// one; false when the system refuses some (errno says why), or when a signal that ends the run
-// cut a write that was blocked (errno EINTR), so that a stuck device never holds the run.
-// Async-signal-safe: the crash handlers use it.
+// one; false when the system refuses some (errno says why). Once a signal that ends the run has
+// come, whether it cut a write or came before, a device that takes no bytes for a moment is
+// given up (errno EINTR), so that a stuck device never holds the run; a regular file is still
+// written whole. Async-signal-safe: the crash handlers use it.
 bool writeAll(int descriptor, std::string_view bytes);

@@ -32,6 +32,8 @@ void addCrashRepair(CrashRepair repair) { programHost->addCrashRepair(repair); }
 
 void removeCrashRepair(CrashRepair repair) { programHost->removeCrashRepair(repair); }
 
+void setEndingSignalHook(EndingSignalHook hook) { programHost->setEndingSignalHook(hook); }
+
 void endProcessAtOnce(int status, std::string_view line) {
   programHost->endProcessAtOnce(status, line);
   std::abort();  // the program's call never returns

@@ -13,8 +13,8 @@
 
 namespace {
 
-const ModuleHost programHost{endingSignal, endingSignalFd, addCrashRepair, removeCrashRepair,
-                             endProcessAtOnce};
+const ModuleHost programHost{endingSignal,      endingSignalFd,      addCrashRepair,
+                             removeCrashRepair, setEndingSignalHook, endProcessAtOnce};
 
 // The folders a module may be in: beside the program, as in a build tree, then the install's
 // module folder relative to the program's (bin/../lib/roteval for the usual prefix).

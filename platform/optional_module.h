@@ -22,6 +22,7 @@ struct ModuleHost {
   int (*endingSignalFd)();
   void (*addCrashRepair)(void (*repair)());
   void (*removeCrashRepair)(void (*repair)());
+  void (*setEndingSignalHook)(void (*hook)());
   void (*endProcessAtOnce)(int status, std::string_view line);  // never returns
 };
 
