@@ -2,7 +2,9 @@
 #include "report/report.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -150,12 +152,14 @@ int creationErrorNumber(int error) {
 
 // Creates (or empties) the report file. Only a regular file or a character device (/dev/null,
 // /dev/full) is written: a FIFO would hold the run in open() or write() for as long as no reader
-// comes, so one is refused at once (EACCES: error 5), whether or not a reader waits. Nothing
-// when the file cannot be created, with errno telling why.
+// comes, so one is refused at once (EACCES: error 5), whether or not a reader waits. A regular
+// file is locked for the run before it is emptied: one that another run is writing is refused
+// the same way, as a file shared by another program is on the PC, so that two runs never mix
+// their rows in one report. Nothing when the file cannot be created, with errno telling why.
 std::optional<FileDescriptor> createReportFile(const std::string& name) {
   int descriptor;
   do {
-    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (descriptor < 0 && errno == EINTR) endRunOnEndingSignal();
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) return std::nullopt;
@@ -165,6 +169,14 @@ std::optional<FileDescriptor> createReportFile(const std::string& name) {
   if (!S_ISREG(status.st_mode) && !S_ISCHR(status.st_mode)) {
     errno = EACCES;
     return std::nullopt;
+  }
+  if (S_ISREG(status.st_mode)) {
+    // A file system without locks (ENOLCK, EOPNOTSUPP) writes the report as before.
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      errno = EACCES;
+      return std::nullopt;
+    }
+    if (ftruncate(descriptor, 0) != 0) return std::nullopt;
   }
   // Written as an ordinary file from here on: a device that is slow makes write() wait.
   const int flags = fcntl(descriptor, F_GETFL);
