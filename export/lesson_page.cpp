@@ -75,15 +75,7 @@ std::string rowOf(const std::string& head, const std::string& value) {
 }
 
 std::string torsorSection() {
-  const TorsorState& t = torsorState;
-  return "<section>\n<h2>Le torseur en O</h2>\n<table class=\"torseur\">\n" +
-         rowOf("Point O", vectorText(t.origin, 2) + " cm") +
-         rowOf("Résultante Ro",
-               vectorText(t.resultant, 2) + " N, norme " + number(t.resultantNorm, 2) + " N") +
-         rowOf("Moment en O, Mo", vectorText(t.momentO, 2) + " N.m, norme arrondie " +
-                                      number(t.momentONorm, 2) + " N.m") +
-         rowOf("Points I", integerText(t.pointCount) + " de chaque côté de O sur l’axe X, pas " +
-                               integerText(t.step) + " cm") +
+  return "<section>\n<h2>Le torseur en O</h2>\n<table class=\"torseur\">\n" + torsorRowsHtml() +
          "</table>\n<p>Le moment en un point I se déduit du moment en O par la formule de "
          "transport : MI = Mo + Ro ∧ OI, avec OI en mètres.</p>\n</section>\n";
 }
@@ -99,8 +91,7 @@ std::string inkName(int colour) {
 // each ink stands for; the figure's own legend keeps the screen's names.
 std::string figureCaption() {
   return "<figcaption>Vue isométrique au zoom " + number(torsorState.zoomFactor, 2) +
-         ".<span class=\"ecran\"> Vert : résultante en O (décalée de 2 points) ; blanc : moment "
-         "en O ; bleu : résultante en I ; rouge : moment en I ; magenta : axes et cadre."
+         ".<span class=\"ecran\"> " + screenLegendText() +
          "</span><span class=\"papier\"> Imprimée sur fond blanc (noir à l’écran), les couleurs "
          "de l’écran changées en encres lisibles sur papier : " +
          inkName(2) + " : résultante en O (décalée de 2 points) ; " + inkName(7) +
@@ -124,29 +115,15 @@ std::string rowsNote(int stride) {
          ".xlsx et " + name + ".csv.</p>\n";
 }
 
-void writeResultRow(std::ostream& out, const ExportPoint& p, const std::string& resultantCells) {
-  out << "<tr><td>" << number(p.x, 0) << "</td>" << resultantCells << "<td>"
-      << number(p.moment.x, 0) << "</td><td>" << number(p.moment.y, 0) << "</td><td>"
-      << number(p.moment.z, 0) << "</td><td>" << number(p.roundedNorm, 0) << "</td></tr>\n";
-}
-
 // The numbers of the report's table, cell for cell, for the rows the handout shows.
 void writeResultsSection(std::ostream& out, std::span<const ExportPoint> points) {
-  const TorsorState& t = torsorState;
-  const int last = t.pointCount;
+  const int last = torsorState.pointCount;
   const int stride = handoutRowStride(last);
-  const std::string resultantCells =
-      "<td>" + number(t.resultant.z, 0) + "</td><td>" + number(t.resultantNorm, 0) + "</td>";
   out << "<section>\n<h2>Résultats aux points I</h2>\n"
-      << rowsNote(stride)
-      << "<table class=\"resultats\">\n<thead>\n"
-         "<tr><th rowspan=\"2\">Point I<br>x (cm)</th><th colspan=\"2\">Résultante RI (N)</th>"
-         "<th colspan=\"4\">Moment en I, MI (N.m)</th></tr>\n"
-         "<tr><th>z</th><th>norme</th><th>x</th><th>y</th><th>z</th><th>norme</th></tr>\n"
-         "</thead>\n<tbody>\n";
+      << rowsNote(stride) << "<table class=\"resultats\">\n"
+      << resultsTableHeadHtml() << "<tbody>\n";
   for (const ExportPoint& p : points) {
-    if (p.index % stride == 0 || p.index == -last || p.index == last)
-      writeResultRow(out, p, resultantCells);
+    if (p.index % stride == 0 || p.index == -last || p.index == last) out << resultRowHtml(p);
   }
   out << "</tbody>\n</table>\n</section>\n";
 }
@@ -176,6 +153,38 @@ std::string invariantsSection(const TorsorInvariants& inv) {
 }
 
 }  // namespace
+
+std::string torsorRowsHtml() {
+  const TorsorState& t = torsorState;
+  return rowOf("Point O", vectorText(t.origin, 2) + " cm") +
+         rowOf("Résultante Ro",
+               vectorText(t.resultant, 2) + " N, norme " + number(t.resultantNorm, 2) + " N") +
+         rowOf("Moment en O, Mo", vectorText(t.momentO, 2) + " N.m, norme arrondie " +
+                                      number(t.momentONorm, 2) + " N.m") +
+         rowOf("Points I", integerText(t.pointCount) + " de chaque côté de O sur l’axe X, pas " +
+                               integerText(t.step) + " cm");
+}
+
+std::string screenLegendText() {
+  return "Vert : résultante en O (décalée de 2 points) ; blanc : moment en O ; bleu : résultante "
+         "en I ; rouge : moment en I ; magenta : axes et cadre.";
+}
+
+std::string resultsTableHeadHtml() {
+  return "<thead>\n"
+         "<tr><th rowspan=\"2\">Point I<br>x (cm)</th><th colspan=\"2\">Résultante RI (N)</th>"
+         "<th colspan=\"4\">Moment en I, MI (N.m)</th></tr>\n"
+         "<tr><th>z</th><th>norme</th><th>x</th><th>y</th><th>z</th><th>norme</th></tr>\n"
+         "</thead>\n";
+}
+
+std::string resultRowHtml(const ExportPoint& p) {
+  const TorsorState& t = torsorState;
+  return "<tr><td>" + number(p.x, 0) + "</td><td>" + number(t.resultant.z, 0) + "</td><td>" +
+         number(t.resultantNorm, 0) + "</td><td>" + number(p.moment.x, 0) + "</td><td>" +
+         number(p.moment.y, 0) + "</td><td>" + number(p.moment.z, 0) + "</td><td>" +
+         number(p.roundedNorm, 0) + "</td></tr>\n";
+}
 
 int handoutRowStride(int pointCount) {
   const int halfLimit = (handoutRowLimit - 1) / 2;
