@@ -19,7 +19,7 @@ constexpr NamedKey extendedKeys[] = {
     {"F6", 64},      {"F7", 65},        {"F8", 66},        {"F9", 67},         {"F10", 68},
 };
 
-constexpr NamedKey controlKeys[] = {{"Enter", 13}, {"Escape", 27}, {"Backspace", 8}, {"Tab", 9}};
+constexpr NamedKey controlKeys[] = {{"Enter", 13}, {"Escape", 27}, {"Backspace", 8}};
 
 // The one character of `text` in UTF-8, or nothing when it holds none or more than one.
 char32_t singleCharacter(std::string_view text) {
@@ -39,7 +39,9 @@ char32_t singleCharacter(std::string_view text) {
 
 }  // namespace
 
-bool browserKeepsKey(const WebKey& key) { return key.meta || (key.ctrl && !key.alt); }
+bool browserKeepsKey(const WebKey& key) {
+  return key.meta || (key.ctrl && !key.alt) || key.key == "Tab";
+}
 
 std::vector<int> webKeyCodes(const WebKey& key) {
   if (browserKeepsKey(key)) return {};
