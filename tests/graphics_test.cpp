@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -404,7 +405,9 @@ TEST_F(GraphicsTest, WrittenTextsAreKeptInOrderUntilTheNextStart) {
   startVga();
   drawOneOfEach();
   outtextxy(50, 170, "± OX");
-  const std::vector<std::string_view> expected = {utf8ToCp437("Tracé é"), utf8ToCp437("± OX")};
+  const std::string first = utf8ToCp437("Tracé é");
+  const std::string second = utf8ToCp437("± OX");
+  const std::vector<std::string_view> expected = {first, second};
   EXPECT_EQ(writtenTexts(), expected);
   setPrimitiveRecording(false);
   restartGraphics();
