@@ -8,14 +8,10 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const { launchBrowser, openPage, pressKeys, untilNotRunning, waitForState } = require('./browser');
+const { check, runSteps } = require('./checks');
+const { openPage, pressKeys, untilNotRunning, waitForState } = require('./browser');
 
 const [pageFile, work, goldenReport] = process.argv.slice(2);
-const failures = [];
-function check(condition, what) {
-  if (!condition) failures.push(what);
-  console.log((condition ? 'ok   ' : 'FAIL ') + what);
-}
 
 const formKeys = 't0\r0\r-50\r40\r30\r2\r10\r';
 const drawingKeys = formKeys + 'NO';
@@ -373,26 +369,5 @@ async function busySign(browser) {
   await page.close();
 }
 
-(async () => {
-  const browser = await launchBrowser(work);
-  try {
-    await wcagRules(browser);
-    await accessibilityTree(browser);
-    await keyboardWayOut(browser);
-    await tapThenKey(browser);
-    await phoneLayouts(browser);
-    await longLinks(browser);
-    await filesWithTheirBytes(browser);
-    await overHttp(browser);
-    await busySign(browser);
-  } finally {
-    await browser.close();
-  }
-  if (failures.length > 0) {
-    console.log(failures.length + ' check(s) failed');
-    process.exit(1);
-  }
-})().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runSteps(work, [wcagRules, accessibilityTree, keyboardWayOut, tapThenKey, phoneLayouts, longLinks,
+                filesWithTheirBytes, overHttp, busySign]);

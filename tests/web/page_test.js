@@ -7,14 +7,10 @@
 const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { launchBrowser, openPage, pressKeys, untilNotRunning, waitForState } = require('./browser');
+const { check, runSteps } = require('./checks');
+const { openPage, pressKeys, untilNotRunning, waitForState } = require('./browser');
 
 const [pageFile, references, work, goldenReport, native] = process.argv.slice(2);
-const failures = [];
-function check(condition, what) {
-  if (!condition) failures.push(what);
-  console.log((condition ? 'ok   ' : 'FAIL ') + what);
-}
 
 // The canvas against a native snapshot PNG: how many pixels differ (-1: not the same size).
 async function differingPixels(page, referenceName) {
@@ -224,22 +220,4 @@ async function quietWhileWaiting(browser) {
   await page.close();
 }
 
-(async () => {
-  const browser = await launchBrowser(work);
-  try {
-    await exampleRun(browser);
-    await everyKeyWait(browser);
-    await frenchKeyboard(browser);
-    await sharedLinks(browser);
-    await quietWhileWaiting(browser);
-  } finally {
-    await browser.close();
-  }
-  if (failures.length > 0) {
-    console.log(failures.length + ' check(s) failed');
-    process.exit(1);
-  }
-})().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runSteps(work, [exampleRun, everyKeyWait, frenchKeyboard, sharedLinks, quietWhileWaiting]);
