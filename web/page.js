@@ -219,7 +219,10 @@
     if (!textScreen && comingDescription !== '') {
       showDescription(comingDescription);
       comingDescription = '';
-      screenState.textContent = 'Tracé du torseur, décrit après le texte de l’écran.';
+      // The screen's own description: the drawing's first lines, the rest further on.
+      const summary = drawingDetails.querySelector('p');
+      screenState.textContent = 'Tracé. ' + (summary ? summary.textContent + ' ' : '') +
+                                'Sa description suit le texte de l’écran.';
       news.push('Tracé terminé ; sa description suit le texte de l’écran.');
     } else if (textScreen) {
       hideDescription();

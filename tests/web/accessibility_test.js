@@ -93,11 +93,10 @@ async function accessibilityTree(browser) {
 
   // The drawing: its description tied to the screen, every number of it as the report has it.
   await pressKeys(page, 'NO');
-  const describedBy = await page.$eval('#screen', (s) => s.getAttribute('aria-describedby'));
   const description = (await treeTexts(page, '#drawing')).join('|');
-  check(describedBy.split(' ').includes('screen-state') &&
-        (await treeTexts(page, '#screen-state')).join('').includes('Tracé'),
-        'the screen\'s description says a drawing is shown');
+  const ownDescription = (await page.accessibility.snapshot({ root: await page.$('#screen') })).description || '';
+  check(ownDescription.includes('zoom 1.00') && ownDescription.includes('5 points I'),
+        'the screen\'s own description gives the drawing\'s zoom and points: ' + ownDescription);
   for (const text of ['zoom 1.00', '5 points I', '(0.00, 0.00, -50.00) cm',
                       '(0.00, 0.00, 40.00) N, norme 40.00 N', '(0.00, 0.00, 30.00) N.m, norme arrondie 30.00 N.m',
                       '2 de chaque côté de O sur l’axe X, pas 10 cm', 'résultante en O', 'moment en O',
