@@ -83,7 +83,8 @@ check_end() {
 # programs) when it ends. (An EXIT trap in the subshell would make bash start the programs of
 # the case with SIGINT ignored, and the program keeps a SIGINT it finds ignored.)
 run_cases() {
-  local limit=$1 function=$2 name
+  local limit=$1 function=$2 name case_pid count status
+  local -a running=()
   shift 2
   for name in "$@"; do
     (
@@ -93,11 +94,16 @@ run_cases() {
       end_of_part "$failures"
       echo $((failures > 0)) >"$work/case-$name.status"
     ) >"$work/case-$name.log" 2>&1 &
-  while (($(jobs -rp | wc -l) >= limit)); do wait -n; done
+    running+=($!)
+    while ((${#running[@]} >= limit)); do
+      wait -n "${running[@]}"
+      for case_pid in "${!running[@]}"; do
+        gone "${running[case_pid]}" && unset "running[case_pid]"
+      done
+    done
   done
-  wait
+  wait "${running[@]}"
   for name in "$@"; do
-    local count status
     count=$(grep -c FAIL "$work/case-$name.log")
     status=$(cat "$work/case-$name.status" 2>/dev/null || echo none)
     if ((count > 0)) || [[ $status != 0 ]]; then
