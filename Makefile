@@ -37,8 +37,9 @@ test-sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# Rewrites the golden screens (tests/golden/screens) from the program as it is now; a changed
-# golden is reviewed with git diff before it is committed.
+# Rewrites the golden screens (tests/golden/screens) and the example's report
+# (tests/golden/KIMVEL0.TXT) from the program as it is now; a changed golden is reviewed with
+# git diff before it is committed.
 goldens: build
 	cd $(BUILD)/tests && ROTEVAL_UPDATE_GOLDENS=1 ./screen_golden_test
 	git status --short -- tests/golden
