@@ -163,10 +163,9 @@ no_leftovers() {
   local left pid
   until_true 50 eval '[[ -z $(marked_processes) ]]' && return 0
   left=$(marked_processes)
-  for pid in $left; do
-    fail "left running: $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
-    kill -KILL "$pid" 2>/dev/null || true
-  done
+  # All named before any is killed: killing a tmux server also ends its panes' commands.
+  for pid in $left; do fail "left running: $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"; done
+  for pid in $left; do kill -KILL "$pid" 2>/dev/null || true; done
   return 1
 }
 
