@@ -164,7 +164,9 @@ no_leftovers() {
   until_true 50 eval '[[ -z $(marked_processes) ]]' && return 0
   left=$(marked_processes)
   # All named before any is killed: killing a tmux server also ends its panes' commands.
-  for pid in $left; do fail "left running: $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"; done
+  for pid in $left; do
+    fail "left running: $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+  done
   for pid in $left; do kill -KILL "$pid" 2>/dev/null || true; done
   return 1
 }
@@ -179,6 +181,5 @@ end_of_script() {
 }
 trap end_of_script EXIT
 # A script stopped by a signal still ends through end_of_script.
-for signal in HUP TERM; do
-  trap "exit $((128 + $(kill -l $signal)))" "$signal"
-done
+trap 'exit 129' HUP
+trap 'exit 143' TERM
