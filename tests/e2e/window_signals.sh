@@ -85,7 +85,7 @@ lost_case() {
   until_true 300 drawing_waits "$pid" "$dir" || fail "$name: the drawing never waited"
   $3
   finish "$name"
-  [[ $status == 129 ]] || fail "$name: exit status $status, expected 129"
+  [[ $status == 129 ]] || fail "$name: $ended, expected 129"
   [[ $(cat "$dir/err") =~ ^roteval:\ display\ lost:\ $line$ ]] ||
     fail "$name: standard error holds '$(head -c 400 "$dir/err")'"
   cmp -s "$dir/KIMVEL0.TXT" "$work/reference/after" || fail "$name: the report lost bytes"
