@@ -44,17 +44,21 @@ goldens: build
 	cd $(BUILD)/tests && ROTEVAL_UPDATE_GOLDENS=1 ./screen_golden_test
 	git status --short -- tests/golden
 
-# make install and uninstall, the Debian package, the source tarball and the web page's archive,
-# side by side; each one's output is shown once all are done (status 77: skipped). The builds
-# from scratch share a compiler cache, build-ccache/ (tests/lib/compiler_cache.sh).
+# make install and uninstall first (it runs `make build`, whose configure rewrites build/, which
+# the Debian package's test watches), then the Debian package, the source tarball and the web
+# page's archive side by side, each one's output shown once all are done (status 77: skipped).
+# The builds from scratch share a compiler cache, build-ccache/ (tests/lib/compiler_cache.sh).
+install_test := tests/package/install_uninstall.sh
 test-package: test-deps
-	@logs=$$(mktemp -d) && trap 'rm -rf "$$logs"' EXIT && \
-	for script in tests/package/*.sh; do \
+	@BUILD=$(BUILD) JOBS=$(JOBS) bash $(install_test) || [ $$? -eq 77 ] || exit 1; \
+	logs=$$(mktemp -d) && trap 'rm -rf "$$logs"' EXIT && \
+	scripts="$(filter-out $(install_test),$(wildcard tests/package/*.sh))" && \
+	for script in $$scripts; do \
 	  (BUILD=$(BUILD) JOBS=$(JOBS) bash $$script >"$$logs/$${script##*/}.log" 2>&1; \
 	   echo $$? >"$$logs/$${script##*/}.status") & \
 	done; \
 	wait; failed=0; \
-	for script in tests/package/*.sh; do \
+	for script in $$scripts; do \
 	  cat "$$logs/$${script##*/}.log"; status=$$(cat "$$logs/$${script##*/}.status"); \
 	  [ $$status -eq 0 ] || [ $$status -eq 77 ] || { echo "$$script FAILED" >&2; failed=1; }; \
 	done; \

@@ -31,12 +31,10 @@ version=$(sed -n 's/^project(roteval VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
 
-# The build happens in a copy: no file appears in build/ or goes (the other package tests run
-# `make install` beside this one, which may rewrite build/'s files, not add any), no debhelper
-# output lands in the tree, and none beside it, where dpkg-buildpackage puts its results: the
-# files of those names alone are looked at there, since other programs may come and go beside
-# the tree (in /tmp, say).
-build_state() { find build -printf '%P\n' 2>/dev/null | sort; }
+# The build happens in a copy: build/ stays as it was, no debhelper output lands in the tree,
+# and none beside it, where dpkg-buildpackage puts its results: the files of those names alone
+# are looked at there, since other programs may come and go beside the tree (in /tmp, say).
+build_state() { find build -printf '%P %T@\n' 2>/dev/null | sort; }
 dpkg_outputs=("roteval_$version.dsc" "roteval_$version.tar.xz" "roteval_${version}_$arch.buildinfo"
   "roteval_${version}_$arch.changes" "roteval_${version}_$arch.deb"
   "roteval-dbgsym_${version}_$arch.deb" "roteval-dbgsym_${version}_$arch.ddeb")
