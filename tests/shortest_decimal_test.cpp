@@ -1,5 +1,6 @@
 // The portable conversions of doubles (the web build's) write and read exactly what the
-// standard library's do, on the numbers of the program's own tables and on many random ones.
+// standard library's do, on the numbers of the program's own tables and on a few thousand random
+// ones; tests/fuzz/fuzz_shortest_decimal.cpp goes on with as many as it is given time for.
 #include "platform/shortest_decimal.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ TEST(ShortestDecimal, WritesTheStandardTextsOfRandomDoubles) {
   std::uniform_int_distribution<int> exponent(-30, 30);
   std::uniform_int_distribution<int> binaryExponent(-1074, 1023);
   std::uniform_int_distribution<long long> whole(-1000000, 1000000);
-  for (int i = 0; i < 50000; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     // Any bit pattern, powers of two (whose interval below is half the one above), and the
     // short decimals the program mostly sees.
     const double any = std::bit_cast<double>(random());
@@ -171,7 +172,7 @@ TEST(ShortestDecimal, ReadsBackEveryTextItWritesAndRandomDigits) {
   std::uniform_int_distribution<int> digit(0, 9);
   std::uniform_int_distribution<int> length(1, 25);
   std::uniform_int_distribution<int> exponent(-340, 320);
-  for (int i = 0; i < 50000; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     const double any = std::bit_cast<double>(random());
     if (std::isfinite(any)) expectSameReading(portable::shortestText(any));
     std::string digits;
