@@ -67,12 +67,6 @@ char digitAt(const DecimalDigits& decimal, int index) {
   return decimal.digits[static_cast<std::size_t>(index)];
 }
 
-// What a real that is no number shows; the program never reads one, but must not fail on it.
-std::string nonFiniteText(double x) {
-  if (std::isnan(x)) return "NaN";
-  return x < 0 ? "-Inf" : "Inf";
-}
-
 // Right-aligns in w characters the text appended to `out` since `start`.
 void padFrom(std::string& out, std::size_t start, int w) {
   const std::size_t length = out.size() - start;
@@ -119,7 +113,7 @@ void appendDecimalFixed(std::string& out, double x, int decimals) {
 // the binary value skip the decimal digits.
 void appendFixed(std::string& out, double x, int w, int d, bool shortcut) {
   if (!std::isfinite(x)) {
-    out += rightAligned(nonFiniteText(x), w);
+    out += rightAligned(std::string(nonFiniteText(x)), w);
     return;
   }
   if (shortcut && d <= 0) {
@@ -151,7 +145,7 @@ std::string fixedTextByDecimalDigits(double x, int w, int d) {
 }
 
 std::string scientificText(double x, int w) {
-  if (!std::isfinite(x)) return rightAligned(nonFiniteText(x), w);
+  if (!std::isfinite(x)) return rightAligned(std::string(nonFiniteText(x)), w);
   const int shown = std::clamp(w - 6, 2, significantDigits);
   DecimalDigits decimal = decimalDigitsOf(x);
   roundToDigits(decimal, significantDigits);
@@ -176,4 +170,14 @@ std::string integerText(long long n) {
       negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
   char text[24];
   return std::string(text, writeWholeNumber(text, sizeof text, negative, magnitude, 0));
+}
+
+std::string_view nonFiniteText(double x) {
+  if (std::isnan(x)) return "NaN";
+  return x < 0 ? "-Inf" : "Inf";
+}
+
+std::string_view standardNonFiniteText(double x) {
+  if (std::isnan(x)) return std::signbit(x) ? "-nan" : "nan";
+  return std::signbit(x) ? "-inf" : "inf";
 }

@@ -35,6 +35,11 @@ std::string fixedTextByDecimalDigits(double x, int w, int d);
 std::string scientificText(double x, int w);
 // n in decimal, "-" before a negative value.
 std::string integerText(long long n);
+// What the texts above show of a real that is no number: "NaN", "Inf" or "-Inf". The program
+// never reads one, but must not fail on it.
+std::string_view nonFiniteText(double x);
+// The same as the standard library's to_chars spells it: "nan", "-nan", "inf" or "-inf".
+std::string_view standardNonFiniteText(double x);
 
 // The shortcut of the numbers written without decimals, inline for the report's rows.
 namespace numberText {

@@ -189,6 +189,25 @@ TEST(WholeNumber, WritesTheDigitsTheSignAndTheBlanksInAnyRoomThatHoldsThem) {
   }
 }
 
+// A real that is no number, as the program's texts show it and as the standard library spells it.
+TEST(NonFiniteText, SpellsNotANumberAndTheInfinitiesBothWays) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double x;
+    const char* program;
+    const char* standard;
+  } cases[] = {
+      {std::nan(""), "NaN", "nan"},
+      {-std::nan(""), "NaN", "-nan"},
+      {inf, "Inf", "inf"},
+      {-inf, "-Inf", "-inf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nonFiniteText(c.x), c.program);
+    EXPECT_EQ(standardNonFiniteText(c.x), c.standard);
+  }
+}
+
 TEST(ScientificText, WritesOneDigitThePointAndTheExponent) {
   const struct {
     double x;
