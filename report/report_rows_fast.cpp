@@ -18,10 +18,6 @@ fastRows::Piece::Piece(std::string cp437) : length(cp437.size()), bytes(std::mov
   bytes.resize(length + move);
 }
 
-bool fastRows::ResultantCell::holds(double otherZ, double otherNorm) const {
-  return bytes.length != 0 && bitsOf(z) == bitsOf(otherZ) && bitsOf(norm) == bitsOf(otherNorm);
-}
-
 namespace {
 
 // A cell written at `out` by the calls below, which check nothing on the way: the room of

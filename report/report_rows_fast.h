@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/shortest_decimal.h"
 #include "torsor/torsor_state.h"
 
 namespace fastRows {
@@ -36,7 +37,9 @@ struct ResultantCell {
   double z = 0;
   double norm = 0;
   Piece bytes;  // empty until formatted
-  bool holds(double otherZ, double otherNorm) const;
+  bool holds(double otherZ, double otherNorm) const {
+    return bytes.length != 0 && bitsOf(z) == bitsOf(otherZ) && bitsOf(norm) == bitsOf(otherNorm);
+  }
 };
 
 }  // namespace fastRows

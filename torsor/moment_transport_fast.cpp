@@ -12,8 +12,8 @@ void transportMoment() {
   const Vec3& mo = t.momentO;
   // One scalar a component, each stored on its own: a Vec3 made whole goes through the stack
   // and is read back in 16-byte loads of fields stored 8 bytes at a time, which wait for those
-  // stores at every point (GCC's vectoriser pairs them as well: CMakeLists.txt builds this file
-  // without it).
+  // stores at every point (GCC's vectoriser would pair them as well: CMakeLists.txt builds the
+  // torsor's arithmetic without it).
   const double dx = (o.x - i.x) / 100;
   const double dy = (o.y - i.y) / 100;
   const double dz = (o.z - i.z) / 100;
