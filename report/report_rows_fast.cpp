@@ -52,9 +52,10 @@ class CellCursor {
       at_ += column.length;
       return;
     }
-    // The usual numbers are at most 12 characters: the room of a column's text.
+    // The usual numbers are at most 12 characters (11 digits and a sign) in fields of 4 or 5:
+    // the room of a column's text always holds them.
     const std::size_t length = writeWholeNumberText(at_, sizeof column.text, x, w);
-    if (length == needsDecimalDigits || length == 0) {
+    if (length == needsDecimalDigits) {
       whole_ = false;
       return;
     }

@@ -102,7 +102,10 @@ TEST(TransportMoment, GivesThePlainArithmeticsDoublesBitForBit) {
       {"a single point", {0, 0, -50}, {0, 0, 40}, {0, 0, 30}, 0, 10},
       {"the largest sweep", {0, 0, -50}, {0, 0, 40}, {0, 0, 30}, 32767, 1},
       {"the widest steps", {100, 200, -300}, {4, -5, 6}, {1, 1, 1}, 32767, 32767},
-      {"negative zeros", {-0.0, -0.0, -0.0}, {-0.0, 0, -0.0}, {-0.0, -0.0, 0}, 50, 1},
+      {"inexact components", {0.1, -0.2, 0.3}, {0.7, 1.3, -2.9}, {0.11, -0.13, 0.17}, 32767, 7},
+      // Moments of -0 at every point (x) and at half of them (z).
+      {"negative zeros in x", {-0.0, -0.0, -0.0}, {0, -0.0, 0}, {-0.0, -0.0, -0.0}, 50, 1},
+      {"negative zeros in z", {-0.0, -0.0, -0.0}, {-0.0, 0, 0}, {-0.0, -0.0, -0.0}, 50, 1},
       {"norms on halves", {0, 0, -50}, {0, 0, 1}, {0, 0, 0.5}, 500, 1},
       {"squares beyond the reals", {1e300, -1e300, 0}, {1e10, 1e-300, -1e300}, {huge, 0, -huge}, 100, 327},
       {"subnormals", {tiny, -tiny, tiny}, {tiny, tiny, -tiny}, {-tiny, 0, tiny}, 100, 1},
