@@ -9,6 +9,8 @@
 #include <string_view>
 #include <version>
 
+#include "platform/number_text.h"
+
 namespace {
 
 // A positive finite double's decimal: d1.d2d3… × 10^exponent.
@@ -107,11 +109,6 @@ std::string fixedForm(const Digits& decimal, double magnitude) {
   return "0." + std::string(static_cast<std::size_t>(-decimal.exponent - 1), '0') + decimal.digits;
 }
 
-std::string nonFiniteText(double v) {
-  const char* sign = std::signbit(v) ? "-" : "";
-  return std::string(sign) + (std::isnan(v) ? "nan" : "inf");
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 const char* skipDigits(const char* p, const char* last) {
@@ -124,7 +121,7 @@ const char* skipDigits(const char* p, const char* last) {
 namespace portable {
 
 std::string shortestText(double v) {
-  if (!std::isfinite(v)) return nonFiniteText(v);
+  if (!std::isfinite(v)) return std::string(standardNonFiniteText(v));
   const double magnitude = std::fabs(v);
   const Digits decimal = shortestDigits(magnitude);
   const std::string sign = std::signbit(v) ? "-" : "";
@@ -134,7 +131,7 @@ std::string shortestText(double v) {
 }
 
 std::string shortestScientificText(double v) {
-  if (!std::isfinite(v)) return nonFiniteText(v);
+  if (!std::isfinite(v)) return std::string(standardNonFiniteText(v));
   return (std::signbit(v) ? "-" : "") + scientificForm(shortestDigits(std::fabs(v)));
 }
 
