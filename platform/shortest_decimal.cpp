@@ -1,9 +1,14 @@
-// Exact conversions of doubles: the standard library's where it has them, else printf/strtod.
+// Exact conversions of doubles. The shortest digits come from {fmt}, in every build (its
+// shortest form finds them with the Dragonbox algorithm), laid out as std::to_chars lays them
+// out; a decimal is read by the standard library where it has std::from_chars, else by strtod.
 #include "platform/shortest_decimal.h"
 
+#include <fmt/compile.h>
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -13,101 +18,133 @@
 
 namespace {
 
-// A positive finite double's decimal: d1.d2d3… × 10^exponent.
+// A positive finite double's shortest decimal: d1.d2d3… × 10^exponent, without trailing zeros.
 struct Digits {
-  std::string digits;
+  std::array<char, 20> digits{};
+  int count = 0;
   int exponent = 0;
 };
 
-// The digits and exponent of printf's "%.*e" text.
-Digits digitsOfScientific(std::string_view text) {
-  Digits decimal;
-  const std::size_t e = text.find('e');
-  for (const char c : text.substr(0, e)) {
-    if (c != '.') decimal.digits += c;
-  }
-  decimal.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-  return decimal;
+int exponentOf(const char* p, const char* end) {
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  int exponent = 0;
+  for (; p != end; ++p) exponent = exponent * 10 + (*p - '0');
+  return negative ? -exponent : exponent;
 }
 
-bool readsBack(const Digits& decimal, double magnitude) {
-  const std::string text = decimal.digits.substr(0, 1) + "." + decimal.digits.substr(1) + "e" +
-                           std::to_string(decimal.exponent);
-  return std::strtod(text.c_str(), nullptr) == magnitude;
-}
-
-// The decimal one unit of its last digit above (step 1) or below (step -1).
-Digits stepped(Digits decimal, int step) {
-  std::string& d = decimal.digits;
-  std::size_t i = d.size();
-  if (step > 0) {
-    while (i > 0 && d[i - 1] == '9') d[--i] = '0';
-    if (i == 0) {
-      d.insert(d.begin(), '1');
-      ++decimal.exponent;
-    } else {
-      ++d[i - 1];
-    }
-  } else {
-    while (i > 0 && d[i - 1] == '0') d[--i] = '9';
-    --d[i - 1];  // the leading digit is never 0, so the borrow stops within the digits
-    if (d.front() == '0' && d.size() > 1) {
-      d.erase(d.begin());
-      --decimal.exponent;
-    }
-  }
-  return decimal;
-}
-
-Digits withoutTrailingZeros(Digits decimal) {
-  while (decimal.digits.size() > 1 && decimal.digits.back() == '0') decimal.digits.pop_back();
-  return decimal;
-}
-
-// The fewest digits that read back as `magnitude`, the nearest to it among those. printf's
-// correctly rounded digits are the nearest of their length; when they fall just outside the
-// narrower half of the interval that reads back (below a power of two), the neighbour on the
-// other side may still be inside it.
+// The digits of {fmt}'s shortest text of `magnitude` (fixed as 0.000123 or 123.45, or
+// scientific as 1.5e-07), whichever form it chose.
 Digits shortestDigits(double magnitude) {
-  if (magnitude == 0) return {"0", 0};
-  char text[40];
-  for (int precision = 1;; ++precision) {
-    std::snprintf(text, sizeof text, "%.*e", precision - 1, magnitude);
-    const Digits nearest = digitsOfScientific(text);
-    if (readsBack(nearest, magnitude)) return withoutTrailingZeros(nearest);
-    for (const int step : {1, -1}) {
-      const Digits neighbour = stepped(nearest, step);
-      if (readsBack(neighbour, magnitude)) return withoutTrailingZeros(neighbour);
+  std::array<char, 32> text{};
+  const char* const end = fmt::format_to_n(text.data(), text.size(), FMT_COMPILE("{}"), magnitude).out;
+  Digits decimal;
+  int point = -1;
+  int leadingZeros = 0;
+  const char* p = text.data();
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p == '.') {
+      point = decimal.count + leadingZeros;
+    } else if (*p == '0' && decimal.count == 0) {
+      ++leadingZeros;  // 0.000123: zeros before the first digit that counts
+    } else {
+      decimal.digits[static_cast<std::size_t>(decimal.count++)] = *p;
     }
   }
-}
-
-std::string exponentText(int exponent) {
-  const std::string digits = std::to_string(std::abs(exponent));
-  return std::string(exponent < 0 ? "e-" : "e+") + (digits.size() < 2 ? "0" : "") + digits;
-}
-
-std::string scientificForm(const Digits& decimal) {
-  std::string text(1, decimal.digits.front());
-  if (decimal.digits.size() > 1) text += '.' + decimal.digits.substr(1);
-  return text + exponentText(decimal.exponent);
-}
-
-// The fixed form of the shortest digits; a whole number whose digits stop before the point is
-// written exactly, as the standard's nearest text of that length.
-std::string fixedForm(const Digits& decimal, double magnitude) {
-  const auto count = static_cast<int>(decimal.digits.size());
-  if (decimal.exponent >= count - 1) {
-    char text[320];
-    std::snprintf(text, sizeof text, "%.0f", magnitude);
-    return text;
+  const int written = decimal.count + leadingZeros;
+  if (point < 0) point = written;
+  decimal.exponent = (p != end ? exponentOf(p + 1, end) : 0) + point - leadingZeros - 1;
+  if (decimal.count == 0) return {{'0'}, 1, 0};
+  while (decimal.count > 1 && decimal.digits[static_cast<std::size_t>(decimal.count - 1)] == '0') {
+    --decimal.count;
   }
-  if (decimal.exponent >= 0) {
-    const auto whole = static_cast<std::size_t>(decimal.exponent + 1);
-    return decimal.digits.substr(0, whole) + '.' + decimal.digits.substr(whole);
-  }
-  return "0." + std::string(static_cast<std::size_t>(-decimal.exponent - 1), '0') + decimal.digits;
+  return decimal;
 }
+
+// Appends to a text of at most `room` characters; `full` tells that it did not fit.
+class Text {
+ public:
+  Text(char* out, std::size_t room) : out_(out), room_(room) {}
+  void put(char c) {
+    if (size_ < room_) out_[size_] = c;
+    ++size_;
+  }
+  void put(std::string_view s) {
+    for (const char c : s) put(c);
+  }
+  void putDigits(const Digits& d, int from, int to) {
+    for (int i = from; i < to; ++i) put(d.digits[static_cast<std::size_t>(i)]);
+  }
+  std::size_t size() const { return size_; }
+  bool full() const { return size_ > room_; }
+
+ private:
+  char* out_;
+  std::size_t room_;
+  std::size_t size_ = 0;
+};
+
+void putScientific(Text& text, const Digits& d) {
+  text.putDigits(d, 0, 1);
+  if (d.count > 1) {
+    text.put('.');
+    text.putDigits(d, 1, d.count);
+  }
+  text.put(d.exponent < 0 ? "e-" : "e+");
+  const int magnitude = std::abs(d.exponent);
+  if (magnitude < 10) text.put('0');
+  std::array<char, 4> digits{};
+  const char* const end = fmt::format_to(digits.data(), FMT_COMPILE("{}"), magnitude);
+  text.put(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+}
+
+// The fixed form of shortest digits that go past the point.
+void putFixed(Text& text, const Digits& d) {
+  if (d.exponent >= 0) {
+    text.putDigits(d, 0, d.exponent + 1);
+    text.put('.');
+    text.putDigits(d, d.exponent + 1, d.count);
+  } else {
+    text.put("0.");
+    for (int i = -1; i > d.exponent; --i) text.put('0');
+    text.putDigits(d, 0, d.count);
+  }
+}
+
+std::size_t fixedLength(const Digits& d) {
+  if (d.exponent >= 0) return static_cast<std::size_t>(d.count) + 1;
+  return static_cast<std::size_t>(d.count - d.exponent) + 1;
+}
+
+std::size_t scientificLength(const Digits& d) {
+  const int exponentDigits = std::abs(d.exponent) >= 100 ? 3 : 2;
+  return static_cast<std::size_t>(d.count + (d.count > 1 ? 1 : 0) + 2 + exponentDigits);
+}
+
+// The shorter of the fixed and the scientific form (fixed on a tie). A whole number whose digits
+// stop before the point is written exactly in the fixed form, as the standard's nearest text of
+// that length.
+void putShortest(Text& text, double magnitude) {
+  const Digits decimal = shortestDigits(magnitude);
+  if (decimal.exponent < decimal.count - 1) {
+    if (fixedLength(decimal) <= scientificLength(decimal)) {
+      putFixed(text, decimal);
+    } else {
+      putScientific(text, decimal);
+    }
+    return;
+  }
+  std::array<char, 320> exact{};
+  const char* const end = fmt::format_to(exact.data(), FMT_COMPILE("{:.0f}"), magnitude);
+  const auto length = static_cast<std::size_t>(end - exact.data());
+  if (length <= scientificLength(decimal)) {
+    text.put(std::string_view(exact.data(), length));
+  } else {
+    putScientific(text, decimal);
+  }
+}
+
+void putNonFinite(Text& text, double v) { text.put(standardNonFiniteText(v)); }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -119,21 +156,6 @@ const char* skipDigits(const char* p, const char* last) {
 }  // namespace
 
 namespace portable {
-
-std::string shortestText(double v) {
-  if (!std::isfinite(v)) return std::string(standardNonFiniteText(v));
-  const double magnitude = std::fabs(v);
-  const Digits decimal = shortestDigits(magnitude);
-  const std::string sign = std::signbit(v) ? "-" : "";
-  std::string scientific = scientificForm(decimal);
-  std::string fixed = fixedForm(decimal, magnitude);
-  return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
-}
-
-std::string shortestScientificText(double v) {
-  if (!std::isfinite(v)) return std::string(standardNonFiniteText(v));
-  return (std::signbit(v) ? "-" : "") + scientificForm(shortestDigits(std::fabs(v)));
-}
 
 std::from_chars_result readDecimalReal(const char* first, const char* last, double& value) {
   const char* p = first != last && *first == '-' ? first + 1 : first;
@@ -163,43 +185,42 @@ std::from_chars_result readDecimalReal(const char* first, const char* last, doub
 
 }  // namespace portable
 
-#if defined(__cpp_lib_to_chars)
-
 std::string shortestScientificText(double v) {
-  char text[shortestTextRoom];
-  const auto written =
-      std::to_chars(std::begin(text), std::end(text), v, std::chars_format::scientific);
-  return std::string(text, written.ptr);
+  std::array<char, shortestTextRoom> out{};
+  Text text(out.data(), out.size());
+  if (!std::isfinite(v)) {
+    putNonFinite(text, v);
+  } else {
+    if (std::signbit(v)) text.put('-');
+    putScientific(text, shortestDigits(std::fabs(v)));
+  }
+  return std::string(out.data(), text.size());
 }
 
+#if defined(__cpp_lib_to_chars)
 std::from_chars_result readDecimalReal(const char* first, const char* last, double& value) {
   return std::from_chars(first, last, value);
 }
-
 #else
-
-std::string shortestScientificText(double v) { return portable::shortestScientificText(v); }
 std::from_chars_result readDecimalReal(const char* first, const char* last, double& value) {
   return portable::readDecimalReal(first, last, value);
 }
-
 #endif
 
 std::size_t writeShortestText(char* out, std::size_t room, double v) {
+  Text text(out, room);
   // A whole number of fewer than six digits is those digits in either form (fixed wins the tie
   // of 10000 with 1e+04), and an integer's digits cost a fraction of a double's search: the
   // export's columns of positions and constant components are such numbers.
   if (v > -1e5 && v < 1e5 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {
-    const auto written = std::to_chars(out, out + room, static_cast<int>(v));
-    return written.ec == std::errc{} ? static_cast<std::size_t>(written.ptr - out) : 0;
+    std::array<char, 8> digits{};
+    const char* const end = fmt::format_to(digits.data(), FMT_COMPILE("{}"), static_cast<int>(v));
+    text.put(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+  } else if (!std::isfinite(v)) {
+    putNonFinite(text, v);
+  } else {
+    if (std::signbit(v)) text.put('-');
+    putShortest(text, std::fabs(v));
   }
-#if defined(__cpp_lib_to_chars)
-  const auto written = std::to_chars(out, out + room, v);
-  return written.ec == std::errc{} ? static_cast<std::size_t>(written.ptr - out) : 0;
-#else
-  const std::string text = portable::shortestText(v);
-  if (text.size() > room) return 0;
-  std::memcpy(out, text.data(), text.size());
-  return text.size();
-#endif
+  return text.full() ? 0 : text.size();
 }

@@ -1,8 +1,10 @@
 // Doubles to and from decimal text exactly: the shortest decimal that reads back as the same
-// double, the correctly rounded double of a decimal, and a double's bits. Where the standard
-// library converts doubles itself (std::to_chars, std::from_chars), these are its conversions;
-// emscripten's libc++ has neither and gets the portable forms, built on the C library's exact
-// printf and strtod. A double's bits are copied, as std::bit_cast would, in every build.
+// double, the correctly rounded double of a decimal, and a double's bits. The shortest digits
+// come from {fmt} in every build, laid out as std::to_chars lays them out, so that the program
+// and the web page (whose libc++ has no floating-point std::to_chars) write the same texts; a
+// decimal is read by std::from_chars, or where the standard library lacks it by the portable
+// reader, built on the C library's exact strtod. A double's bits are copied, as std::bit_cast
+// would, in every build.
 #pragma once
 
 #include <charconv>
@@ -34,9 +36,7 @@ inline std::uint64_t bitsOf(double v) {
   return bits;
 }
 
-// The portable forms, built everywhere so that they are checked against the standard ones.
+// The portable reader, built everywhere so that it is checked against the standard one.
 namespace portable {
-std::string shortestText(double v);
-std::string shortestScientificText(double v);
 std::from_chars_result readDecimalReal(const char* first, const char* last, double& value);
 }  // namespace portable

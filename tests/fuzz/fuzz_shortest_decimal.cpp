@@ -1,6 +1,6 @@
 // Fuzzes the conversions of doubles to and from decimal text against the standard library's
 // std::to_chars and std::from_chars: the ones the program calls (writeShortestText,
-// shortestScientificText, readDecimalReal) and the portable forms the web build gets.
+// shortestScientificText, readDecimalReal) and the portable reader the web build gets.
 //
 // Input: 8 bytes, the bits of a double (its texts are written both ways and read back to the
 // same bits), then a text read both ways: the same outcome, the same end, the same value.
@@ -70,11 +70,8 @@ bool readAsInfinityOrNan(std::string_view text) {
 
 void checkDouble(double v) {
   const std::string text = standardText(v);
-  require(portable::shortestText(v) == text, "portable::shortestText", text);
   const std::string scientific = standardText(v, std::chars_format::scientific);
   require(shortestScientificText(v) == scientific, "shortestScientificText", scientific);
-  require(portable::shortestScientificText(v) == scientific, "portable::shortestScientificText",
-          scientific);
   checkWritten(v, text);
   if (readAsInfinityOrNan(text)) return;
   checkReading(text);
