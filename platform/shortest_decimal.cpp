@@ -1,6 +1,6 @@
-// Exact conversions of doubles. The shortest digits come from {fmt}, in every build (its
-// shortest form finds them with the Dragonbox algorithm), laid out as std::to_chars lays them
-// out; a decimal is read by the standard library where it has std::from_chars, else by strtod.
+// Exact conversions of doubles. The shortest digits come from {fmt}, in every build (the
+// Dragonbox algorithm of its shortest texts), laid out as std::to_chars lays them out; a decimal
+// is read by the standard library where it has std::from_chars, else by strtod.
 #include "platform/shortest_decimal.h"
 
 #include <fmt/compile.h>
@@ -9,80 +9,88 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <version>
 
 #include "platform/number_text.h"
+#include "platform/whole_number.h"
 
 namespace {
 
 // A positive finite double's shortest decimal: d1.d2d3… × 10^exponent, without trailing zeros.
 struct Digits {
-  std::array<char, 20> digits{};
+  // Room past the digits for whole copies; left uninitialised, as only the digits are read.
+  std::array<char, 40> digits;
   int count = 0;
   int exponent = 0;
 };
 
-int exponentOf(const char* p, const char* end) {
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  int exponent = 0;
-  for (; p != end; ++p) exponent = exponent * 10 + (*p - '0');
-  return negative ? -exponent : exponent;
+// The digits of a significand below 10^17 at `out`, which has room for 24: their count. Eight
+// at a time, each eight in one 64-bit word.
+int writeSignificand(char* out, std::uint64_t significand) {
+  constexpr std::uint64_t eightPlaces = 100'000'000;
+  const auto putEight = [](char* at, std::uint32_t n) {
+    const std::uint64_t word = wholeNumber::inMemoryOrder(wholeNumber::eightDigits(n));
+    std::memcpy(at, &word, sizeof word);
+  };
+  std::uint64_t head = significand;
+  int tailWords = 0;
+  std::array<std::uint32_t, 2> tails{};
+  while (head >= eightPlaces) {
+    tails[static_cast<std::size_t>(tailWords++)] = static_cast<std::uint32_t>(head % eightPlaces);
+    head /= eightPlaces;
+  }
+  const auto first = static_cast<std::uint32_t>(head);
+  const int headCount = wholeNumber::shortDigitCount(first);
+  char headDigits[8];
+  putEight(headDigits, first);
+  std::memcpy(out, headDigits + 8 - headCount, 8);
+  char* end = out + headCount;
+  for (int i = tailWords - 1; i >= 0; --i, end += 8)
+    putEight(end, tails[static_cast<std::size_t>(i)]);
+  return static_cast<int>(end - out);
 }
 
-// The digits of {fmt}'s shortest text of `magnitude` (fixed as 0.000123 or 123.45, or
-// scientific as 1.5e-07), whichever form it chose.
+// The shortest digits that read back as `magnitude`, from {fmt}'s Dragonbox: its significand
+// and power of ten (no trailing zeros), written out. The digits of the library's own shortest
+// texts, without the formatting that std::to_chars's layout would undo.
 Digits shortestDigits(double magnitude) {
-  std::array<char, 32> text{};
-  const char* const end = fmt::format_to_n(text.data(), text.size(), FMT_COMPILE("{}"), magnitude).out;
   Digits decimal;
-  int point = -1;
-  int leadingZeros = 0;
-  const char* p = text.data();
-  for (; p != end && *p != 'e'; ++p) {
-    if (*p == '.') {
-      point = decimal.count + leadingZeros;
-    } else if (*p == '0' && decimal.count == 0) {
-      ++leadingZeros;  // 0.000123: zeros before the first digit that counts
-    } else {
-      decimal.digits[static_cast<std::size_t>(decimal.count++)] = *p;
-    }
+  if (magnitude == 0) {
+    decimal.digits[0] = '0';
+    decimal.count = 1;
+    return decimal;
   }
-  const int written = decimal.count + leadingZeros;
-  if (point < 0) point = written;
-  decimal.exponent = (p != end ? exponentOf(p + 1, end) : 0) + point - leadingZeros - 1;
-  if (decimal.count == 0) return {{'0'}, 1, 0};
-  while (decimal.count > 1 && decimal.digits[static_cast<std::size_t>(decimal.count - 1)] == '0') {
-    --decimal.count;
-  }
+  const auto shortest = fmt::detail::dragonbox::to_decimal(magnitude);
+  decimal.count = writeSignificand(decimal.digits.data(), shortest.significand);
+  decimal.exponent = shortest.exponent + decimal.count - 1;
   return decimal;
 }
 
-// Appends to a text of at most `room` characters; `full` tells that it did not fit.
-class Text {
- public:
-  Text(char* out, std::size_t room) : out_(out), room_(room) {}
-  void put(char c) {
-    if (size_ < room_) out_[size_] = c;
-    ++size_;
-  }
-  void put(std::string_view s) {
-    for (const char c : s) put(c);
-  }
-  void putDigits(const Digits& d, int from, int to) {
-    for (int i = from; i < to; ++i) put(d.digits[static_cast<std::size_t>(i)]);
-  }
-  std::size_t size() const { return size_; }
-  bool full() const { return size_ > room_; }
+// A text of at most shortestTextRoom characters, made in place.
+struct Text {
+  std::array<char, shortestTextRoom + 24> chars;  // only what was put is read
+  char* end = chars.data();
 
- private:
-  char* out_;
-  std::size_t room_;
-  std::size_t size_ = 0;
+  void put(char c) { *end++ = c; }
+  void put(std::string_view s) {
+    for (const char c : s) *end++ = c;
+  }
+  // The room past the text holds a whole copy of the digits, only `to - from` of which count.
+  void putDigits(const Digits& d, int from, int to) {
+    std::memcpy(end, d.digits.data() + from, 17);
+    end += to - from;
+  }
+  std::size_t size() const { return static_cast<std::size_t>(end - chars.data()); }
 };
+
+std::size_t scientificLength(const Digits& d) {
+  const int exponentDigits = std::abs(d.exponent) >= 100 ? 3 : 2;
+  return static_cast<std::size_t>(d.count + (d.count > 1 ? 1 : 0) + 2 + exponentDigits);
+}
 
 void putScientific(Text& text, const Digits& d) {
   text.putDigits(d, 0, 1);
@@ -92,15 +100,23 @@ void putScientific(Text& text, const Digits& d) {
   }
   text.put(d.exponent < 0 ? "e-" : "e+");
   const int magnitude = std::abs(d.exponent);
-  if (magnitude < 10) text.put('0');
-  std::array<char, 4> digits{};
-  const char* const end = fmt::format_to(digits.data(), FMT_COMPILE("{}"), magnitude);
-  text.put(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+  if (magnitude >= 100) text.put(static_cast<char>('0' + magnitude / 100));
+  text.put(static_cast<char>('0' + magnitude / 10 % 10));
+  text.put(static_cast<char>('0' + magnitude % 10));
 }
 
-// The fixed form of shortest digits that go past the point.
-void putFixed(Text& text, const Digits& d) {
-  if (d.exponent >= 0) {
+// The fixed form: a whole number whose digits stop before the point is written exactly (it has
+// exponent + 1 digits, as its shortest decimal), as the standard's nearest text of that length.
+std::size_t fixedLength(const Digits& d) {
+  if (d.exponent >= d.count - 1) return static_cast<std::size_t>(d.exponent) + 1;
+  if (d.exponent >= 0) return static_cast<std::size_t>(d.count) + 1;
+  return static_cast<std::size_t>(d.count - d.exponent) + 1;
+}
+
+void putFixed(Text& text, const Digits& d, double magnitude) {
+  if (d.exponent >= d.count - 1) {
+    text.end = fmt::format_to(text.end, FMT_COMPILE("{:.0f}"), magnitude);
+  } else if (d.exponent >= 0) {
     text.putDigits(d, 0, d.exponent + 1);
     text.put('.');
     text.putDigits(d, d.exponent + 1, d.count);
@@ -111,40 +127,16 @@ void putFixed(Text& text, const Digits& d) {
   }
 }
 
-std::size_t fixedLength(const Digits& d) {
-  if (d.exponent >= 0) return static_cast<std::size_t>(d.count) + 1;
-  return static_cast<std::size_t>(d.count - d.exponent) + 1;
-}
-
-std::size_t scientificLength(const Digits& d) {
-  const int exponentDigits = std::abs(d.exponent) >= 100 ? 3 : 2;
-  return static_cast<std::size_t>(d.count + (d.count > 1 ? 1 : 0) + 2 + exponentDigits);
-}
-
-// The shorter of the fixed and the scientific form (fixed on a tie). A whole number whose digits
-// stop before the point is written exactly in the fixed form, as the standard's nearest text of
-// that length.
+// The shorter of the fixed and the scientific form, fixed on a tie: never longer than the
+// longest scientific text, "2.2250738585072014e-308".
 void putShortest(Text& text, double magnitude) {
   const Digits decimal = shortestDigits(magnitude);
-  if (decimal.exponent < decimal.count - 1) {
-    if (fixedLength(decimal) <= scientificLength(decimal)) {
-      putFixed(text, decimal);
-    } else {
-      putScientific(text, decimal);
-    }
-    return;
-  }
-  std::array<char, 320> exact{};
-  const char* const end = fmt::format_to(exact.data(), FMT_COMPILE("{:.0f}"), magnitude);
-  const auto length = static_cast<std::size_t>(end - exact.data());
-  if (length <= scientificLength(decimal)) {
-    text.put(std::string_view(exact.data(), length));
+  if (fixedLength(decimal) <= scientificLength(decimal)) {
+    putFixed(text, decimal, magnitude);
   } else {
     putScientific(text, decimal);
   }
 }
-
-void putNonFinite(Text& text, double v) { text.put(standardNonFiniteText(v)); }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -186,15 +178,14 @@ std::from_chars_result readDecimalReal(const char* first, const char* last, doub
 }  // namespace portable
 
 std::string shortestScientificText(double v) {
-  std::array<char, shortestTextRoom> out{};
-  Text text(out.data(), out.size());
+  Text text;
   if (!std::isfinite(v)) {
-    putNonFinite(text, v);
+    text.put(standardNonFiniteText(v));
   } else {
     if (std::signbit(v)) text.put('-');
     putScientific(text, shortestDigits(std::fabs(v)));
   }
-  return std::string(out.data(), text.size());
+  return std::string(text.chars.data(), text.size());
 }
 
 #if defined(__cpp_lib_to_chars)
@@ -208,19 +199,26 @@ std::from_chars_result readDecimalReal(const char* first, const char* last, doub
 #endif
 
 std::size_t writeShortestText(char* out, std::size_t room, double v) {
-  Text text(out, room);
   // A whole number of fewer than six digits is those digits in either form (fixed wins the tie
   // of 10000 with 1e+04), and an integer's digits cost a fraction of a double's search: the
   // export's columns of positions and constant components are such numbers.
   if (v > -1e5 && v < 1e5 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {
-    std::array<char, 8> digits{};
-    const char* const end = fmt::format_to(digits.data(), FMT_COMPILE("{}"), static_cast<int>(v));
-    text.put(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
-  } else if (!std::isfinite(v)) {
-    putNonFinite(text, v);
+    const auto n = static_cast<int>(v);
+    return writeWholeNumber(out, room, n < 0, static_cast<std::uint64_t>(n < 0 ? -n : n), 0);
+  }
+  Text text;
+  if (!std::isfinite(v)) {
+    text.put(standardNonFiniteText(v));
   } else {
     if (std::signbit(v)) text.put('-');
     putShortest(text, std::fabs(v));
   }
-  return text.full() ? 0 : text.size();
+  if (text.size() > room) return 0;
+  // The usual room, that of the longest text, takes the whole of it in one copy of known size.
+  if (room >= shortestTextRoom) {
+    std::memcpy(out, text.chars.data(), shortestTextRoom);
+  } else {
+    std::memcpy(out, text.chars.data(), text.size());
+  }
+  return text.size();
 }

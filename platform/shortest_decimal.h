@@ -15,8 +15,9 @@
 
 // What std::to_chars(out, out + room, v) writes: the shortest text that reads back as v, in
 // fixed or scientific form, whichever is shorter (fixed on a tie); "inf", "-inf", "nan", "-nan".
-// Its length, or 0 when it needs more room (shortestTextRoom is always enough). For the
-// export's tables, which write hundreds of thousands of them straight into their buffer.
+// Its length, or 0 when it needs more room (shortestTextRoom is always enough); the bytes past
+// the length, within the room, are scratch. For the export's tables, which write hundreds of
+// thousands of them straight into their buffer.
 std::size_t writeShortestText(char* out, std::size_t room, double v);
 constexpr std::size_t shortestTextRoom = 24;  // the longest, "-2.2250738585072014e-308"
 // What std::to_chars(first, last, v, std::chars_format::scientific) writes: the shortest
