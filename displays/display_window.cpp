@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -175,6 +176,7 @@ class WindowDisplay : public Display {
   int endOfKeys() const;
   void waitForAnyKey();
   void redraw();
+  void keepWithinDesktop();
   void handle(const SDL_Event& event);
   void toggleFullScreen();
 
@@ -190,6 +192,7 @@ class WindowDisplay : public Display {
   bool presented_ = false;  // the texture holds nothing before the first screen
   std::deque<int> keys_;
   bool interrupted_ = false;
+  SDL_Rect desktop_{0, 0, 0, 0};  // as the window manager was last told it
 };
 
 // Normal ends leave a cleared text screen; an early end writes its message on it.
@@ -208,7 +211,44 @@ void WindowDisplay::present(const Screen& screen, bool /*programWaits*/) {
   redraw();
 }
 
+// The rectangle that holds every display: no window shows more than it.
+SDL_Rect desktopBounds() {
+  SDL_Rect desktop{0, 0, 0, 0};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) SDL_UnionRect(&desktop, &bounds, &desktop);
+  }
+  return desktop;
+}
+
+// SDL keeps the window's pixels in memory at the window's size, and an X server without a
+// window manager lets any program make the window 20000×20000 (1.6 GB of shared memory and
+// seconds a frame): there a window larger than the desktop is brought back to it before
+// anything is drawn. The window manager, when there is one, is told the largest size too, so
+// that a person cannot drag the window past it. Displays may come and go (a projector plugged
+// in): the desktop is asked at each frame. Elsewhere (Wayland, SDL's offscreen windows) only
+// the program sizes its window.
+void WindowDisplay::keepWithinDesktop() {
+  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return;
+  const SDL_Rect desktop = desktopBounds();
+  if (SDL_RectEmpty(&desktop)) return;
+  if (desktop.w != desktop_.w || desktop.h != desktop_.h) {
+    SDL_SetWindowMaximumSize(window_.get(), desktop.w, desktop.h);
+    desktop_ = desktop;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  if (width <= desktop.w && height <= desktop.h) return;
+  // Full screen keeps no size of its own: SDL would only note the one asked for.
+  if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window_.get(), 0);
+  }
+  SDL_SetWindowSize(window_.get(), std::min(width, desktop.w), std::min(height, desktop.h));
+}
+
 void WindowDisplay::redraw() {
+  keepWithinDesktop();
   const OutputSize output = windowOutputSize(window_.get(), renderer_.get());
   const WindowPlace place =
       placeContent(graphicsWidth, contentHeight_, output.width, output.height);
