@@ -223,11 +223,11 @@ SDL_Rect desktopBounds() {
 
 // SDL keeps the window's pixels in memory at the window's size, and an X server without a
 // window manager lets any program make the window 20000×20000 (1.6 GB of shared memory and
-// seconds a frame): there a window larger than the desktop is brought back to it before
-// anything is drawn. The window manager, when there is one, is told the largest size too, so
-// that a person cannot drag the window past it. Displays may come and go (a projector plugged
-// in): the desktop is asked at each frame. Elsewhere (Wayland, SDL's offscreen windows) only
-// the program sizes its window.
+// seconds a frame): there a window larger than the desktop is brought back to it, and onto it,
+// before anything is drawn. The window manager, when there is one, is told the largest size
+// too, so that a person cannot drag the window past it. Displays may come and go (a projector
+// plugged in): the desktop is asked at each frame. Elsewhere (Wayland, SDL's offscreen windows)
+// only the program sizes its window.
 void WindowDisplay::keepWithinDesktop() {
   if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return;
   const SDL_Rect desktop = desktopBounds();
@@ -244,7 +244,15 @@ void WindowDisplay::keepWithinDesktop() {
   if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     SDL_SetWindowFullscreen(window_.get(), 0);
   }
-  SDL_SetWindowSize(window_.get(), std::min(width, desktop.w), std::min(height, desktop.h));
+  const int keptWidth = std::min(width, desktop.w);
+  const int keptHeight = std::min(height, desktop.h);
+  SDL_SetWindowSize(window_.get(), keptWidth, keptHeight);
+  // Where it stood, as far as the desktop holds it whole.
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_.get(), &x, &y);
+  SDL_SetWindowPosition(window_.get(), std::clamp(x, desktop.x, desktop.x + desktop.w - keptWidth),
+                        std::clamp(y, desktop.y, desktop.y + desktop.h - keptHeight));
 }
 
 void WindowDisplay::redraw() {
