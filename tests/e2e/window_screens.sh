@@ -21,7 +21,8 @@ cache="$(dirname "$binary")/CMakeCache.txt"
 if [ -f "$cache" ] && ! grep -q "^SDL2_FOUND:INTERNAL=1" "$cache"; then
   echo "the binary was built without the window display: skipped"; exit 77
 fi
-# The sanitizers hold memory of their own: there only the growth is measured.
+# The sanitizers hold memory of their own, and keep what is freed for a while: there only the
+# growth at the resize is measured.
 sanitized=false
 [ -f "$cache" ] && grep -q "^ROTEVAL_SANITIZE:BOOL=ON" "$cache" && sanitized=true
 memory_goal_kb=30720
@@ -190,17 +191,19 @@ for screen in "1366 768" "1280 720"; do
     until_true 50 geometry_is "0 0 $width $height" ||
       fail "$what: after 20000×20000 the window is $WIDTH×$HEIGHT, not the screen's size"
     expect_picture "$work/title.rgb" "$what, made 20000×20000"
+    resized_resident=$(resident_kb)
+    ((resized_resident - first_resident <= memory_goal_kb)) ||
+      fail "$what: the process grew from $first_resident kB to $resized_resident kB at 20000×20000"
     keys space
     for line in 0 0 -50 40 30 2 10; do typed "$line"; keys Return; done
     typed "no"
     expect_picture "$work/drawing.rgb" "$what, the drawing"
     peak=$(peak_kb)
-    echo "$what: resident $first_resident kB at the first window, at most $peak kB after 20000×20000"
+    echo "$what: resident $first_resident kB at the first window, $resized_resident kB at" \
+      "20000×20000, at most $peak kB"
     if ! $sanitized && ((peak > memory_goal_kb)); then
       fail "$what: the process held $peak kB, over the goal of $memory_goal_kb kB"
     fi
-    ((peak - first_resident <= memory_goal_kb)) ||
-      fail "$what: the process grew from $first_resident kB to $peak kB"
     keys space n n space
     until_true 100 eval '! kill -0 "$program_pid" 2>/dev/null'
     wait "$program_pid"
