@@ -221,6 +221,20 @@ SDL_Rect desktopBounds() {
   return desktop;
 }
 
+// The window made width × height and moved, as little as it takes, onto the desktop.
+void bringOntoDesktop(SDL_Window* window, const SDL_Rect& desktop, int width, int height) {
+  // Full screen keeps no size of its own: SDL would only note the one asked for.
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window, 0);
+  }
+  SDL_SetWindowSize(window, width, height);
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_SetWindowPosition(window, std::clamp(x, desktop.x, desktop.x + desktop.w - width),
+                        std::clamp(y, desktop.y, desktop.y + desktop.h - height));
+}
+
 // SDL keeps the window's pixels in memory at the window's size, and an X server without a
 // window manager lets any program make the window 20000×20000 (1.6 GB of shared memory and
 // seconds a frame): there a window larger than the desktop is brought back to it, and onto it,
@@ -240,19 +254,7 @@ void WindowDisplay::keepWithinDesktop() {
   int height = 0;
   SDL_GetWindowSize(window_.get(), &width, &height);
   if (width <= desktop.w && height <= desktop.h) return;
-  // Full screen keeps no size of its own: SDL would only note the one asked for.
-  if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    SDL_SetWindowFullscreen(window_.get(), 0);
-  }
-  const int keptWidth = std::min(width, desktop.w);
-  const int keptHeight = std::min(height, desktop.h);
-  SDL_SetWindowSize(window_.get(), keptWidth, keptHeight);
-  // Where it stood, as far as the desktop holds it whole.
-  int x = 0;
-  int y = 0;
-  SDL_GetWindowPosition(window_.get(), &x, &y);
-  SDL_SetWindowPosition(window_.get(), std::clamp(x, desktop.x, desktop.x + desktop.w - keptWidth),
-                        std::clamp(y, desktop.y, desktop.y + desktop.h - keptHeight));
+  bringOntoDesktop(window_.get(), desktop, std::min(width, desktop.w), std::min(height, desktop.h));
 }
 
 void WindowDisplay::redraw() {
