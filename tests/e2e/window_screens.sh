@@ -39,7 +39,6 @@ stop() {
     wait "$pid" 2>/dev/null
   done
 }
-trap 'stop "$program_pid" "$manager_pid" "$xvfb_pid"; rm -rf "$work"' EXIT
 unset WAYLAND_DISPLAY
 # openbox keeps its settings and cache here, not in the user's home.
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
@@ -63,24 +62,8 @@ convert "$drawing_png" -depth 8 "rgb:$work/drawing.rgb"
 # start_server WIDTH HEIGHT: an Xvfb of that size, its number in $DISPLAY.
 start_server() {
   screen_width=$1 screen_height=$2
-  exec 3>"$work/display-number"
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  exec 3>&-
-  until_true 100 test -s "$work/display-number" ||
-    { echo "Xvfb did not start: skipped"; cat "$work/xvfb.log"; exit 77; }
-  export DISPLAY=":$(cat "$work/display-number")"
-}
-
-# until_true TENTHS COMMAND...: COMMAND every tenth of a second until it succeeds, at most
-# TENTHS times.
-until_true() {
-  local tries=$1
-  shift
-  until "$@"; do
-    ((tries-- > 0)) || return 1
-    sleep 0.1
-  done
+  start_xvfb "screen-${1}x${2}" -screen 0 "${1}x${2}x24"
+  xvfb_pid=$xvfb
 }
 
 manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -91,8 +74,8 @@ start_manager() {
   until_true 100 manager_ready || { fail "openbox did not start: $(cat "$work/openbox.log")"; return 1; }
 }
 
-# start_program DIR: the program on the window display in DIR, its window in $window.
-start_program() {
+# open_window DIR: the program on the window display in DIR, its window in $window.
+open_window() {
   mkdir -p "$1"
   (cd "$1" && exec "$binary" --display=window) 2>"$1/stderr.txt" &
   program_pid=$!
@@ -153,7 +136,7 @@ for screen in "${screens_with_manager[@]}"; do
   read -r width height min_width min_height <<<"$screen"
   what="${width}×${height} with openbox"
   start_server "$width" "$height"
-  if start_manager && start_program "$work/run-$width"; then
+  if start_manager && open_window "$work/run-$width"; then
     expect_picture "$work/title.rgb" "$what, the first window"
     check_first_window "$what" "$min_width" "$min_height"
     first_size="$WIDTH $HEIGHT"
@@ -184,7 +167,7 @@ for screen in "1366 768" "1280 720"; do
   what="${width}×${height} without a window manager"
   start_server "$width" "$height"
   run="$work/huge-$width"
-  if start_program "$run"; then
+  if open_window "$run"; then
     expect_picture "$work/title.rgb" "$what, the first window"
     first_resident=$(resident_kb)
     xdotool windowsize "$window" 20000 20000
