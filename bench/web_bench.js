@@ -8,13 +8,13 @@
 
 const path = require('path');
 const readline = require('readline');
-const { launchBrowser, openPage, waitForState } = require(path.join(__dirname, '../tests/web/browser'));
+const { launchBrowser } = require(path.join(__dirname, '../tests/web/browser'));
 
 const [pageFile, work, keys] = process.argv.slice(2);
 const codes = [...keys.replace(/\\r/g, '\r')].map((c) => c.charCodeAt(0));
 
 async function timedRun(browser) {
-  const page = await openPage(browser, pageFile);
+  const page = await browser.openPage(pageFile);
   const milliseconds = await page.evaluate((typed) => {
     for (const code of typed.slice(0, -1)) Module._roteval_web_type_code(code);
     const start = performance.now();
@@ -22,13 +22,13 @@ async function timedRun(browser) {
       new KeyboardEvent('keydown', { key: String.fromCharCode(typed[typed.length - 1]) }));
     return performance.now() - start;
   }, codes);
-  await waitForState(page, 'ended');
+  await page.waitForState('ended');
   await page.close();
   return milliseconds;
 }
 
 (async () => {
-  const browser = await launchBrowser(work);
+  const browser = await launchBrowser('chromium', work);
   try {
     for await (const line of readline.createInterface({ input: process.stdin })) {
       if (line.trim() === '') continue;
