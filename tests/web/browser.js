@@ -5,7 +5,7 @@
 // xvfb-run). No browser is downloaded: each is the system's own.
 //
 //   const browser = await launchBrowser(engine, work);   // engine: one of engineNames
-//   const page = await browser.openPage(address, onDialog);
+//   const page = await browser.openPage(address, onDialog, { beforeScripts });
 //   await page.press('t'); await page.waitForState('waiting'); await page.evaluate(f, ...args);
 //   await page.click(selector); await page.offeredFile(selector); await page.busySeconds(ms);
 //   await page.close(); await browser.close();
@@ -243,7 +243,8 @@ class PuppeteerBrowser {
     this.crashes = 0;  // the pages whose renderer crashed
   }
 
-  async openPage(address, onDialog = () => {}) {
+  // `beforeScripts`, a function, runs in the page before the page's own scripts.
+  async openPage(address, onDialog = () => {}, { beforeScripts } = {}) {
     if (!this.context) {
       this.context = await this.browser.createBrowserContext({
         downloadBehavior: { policy: 'allow', downloadPath: this.downloads },
@@ -255,6 +256,7 @@ class PuppeteerBrowser {
     page.on('error', () => { this.crashes += 1; });
     await page.setViewport(viewport);
     await page.evaluateOnNewDocument(countScheduledCallbacks);
+    if (beforeScripts) await page.evaluateOnNewDocument(beforeScripts);
     await page.goto(fileAddress(address));
     const opened = new PuppeteerPage(this.engine, page, this.downloads, this.browser.process().pid);
     await opened.waitForState('waiting');
@@ -396,8 +398,9 @@ class WebKitBrowser {
     });
   }
 
-  // Each page is a session of its own: a fresh MiniBrowser, as a visitor's fresh window.
-  async openPage(address, onDialog = () => {}) {
+  // Each page is a session of its own: a fresh MiniBrowser, as a visitor's fresh window. The
+  // driver runs nothing before the page's scripts: `beforeScripts` runs once the page is loaded.
+  async openPage(address, onDialog = () => {}, { beforeScripts } = {}) {
     const { Builder } = require('selenium-webdriver');
     const driver = await new Builder().usingServer(this.server).withCapabilities({
       browserName: 'MiniBrowser',
@@ -410,6 +413,7 @@ class WebKitBrowser {
     const page = new WebKitPage(driver, onDialog, this.driverProcess.pid, this.home,
                                 () => this.sessions.delete(driver));
     await page.evaluate(countScheduledCallbacks);
+    if (beforeScripts) await page.evaluate(beforeScripts);
     await page.waitForState('waiting');
     return page;
   }
