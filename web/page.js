@@ -168,6 +168,13 @@
     return size < 1024 ? size + ' octets' : (size / 1024).toFixed(size < 10240 ? 1 : 0).replace('.', ',') + ' Kio';
   }
 
+  // A file's bytes where the file system holds them: the Blob copies them, and a copy made first
+  // (FS.readFile) would add a few milliseconds for the largest report.
+  function heldBytes(path) {
+    const node = fileSystem.lookupPath(path).node;
+    return node.contents ? node.contents.subarray(0, node.usedBytes) : new Uint8Array(0);
+  }
+
   // The files the program has written, each with a link that downloads it as it is now.
   function listFiles() {
     const files = filesIn(workingDirectory, (name) => reportName.test(name))
@@ -195,7 +202,7 @@
         URL.revokeObjectURL(entry.url);
       }
       const type = fileTypes[file.name.split('.').pop().toLowerCase()] || 'application/octet-stream';
-      entry.url = URL.createObjectURL(new Blob([fileSystem.readFile(file.path)], { type }));
+      entry.url = URL.createObjectURL(new Blob([heldBytes(file.path)], { type }));
       entry.stamp = file.stamp;
       entry.item.firstChild.href = entry.url;
       entry.item.lastChild.textContent = ' (' + sizeText(file.size) + ')';
