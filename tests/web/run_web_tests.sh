@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The web page in Debian's headless chromium, against the native program:
+# The web page in each browser engine, against the native program (page_test.js), and for every
+# student (accessibility_test.js): Debian's chromium and firefox-esr, and WebKit (WebKitGTK's
+# MiniBrowser, under Xvfb):
 #   run_web_tests.sh NATIVE_BINARY WEB_BUILD_DIR
-# Exit 77 (skipped) when the web build, chromium or npm is missing.
+# ENGINES="chromium firefox" runs only those. An engine that is not installed is skipped with its
+# reason; exit 77 (skipped) when the web build or npm is missing, or no engine is there.
 set -euo pipefail
 
 native=$(realpath "$1")
@@ -11,10 +14,9 @@ source_dir=$(cd "$here/../.." && pwd)
 
 skip() { echo "web page tests skipped: $1"; exit 77; }
 [ -f "$web/roteval.js" ] || skip "no web build in $web (make web needs emscripten)"
-command -v chromium >/dev/null 2>&1 || skip "no chromium"
 command -v npm >/dev/null 2>&1 || skip "no npm"
 
-# The pinned DevTools client, installed once from package-lock.json.
+# The pinned test tools (puppeteer-core, selenium-webdriver, axe-core), installed once from package-lock.json.
 if [ ! -f "$here/node_modules/.package-lock.json" ] ||
    [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
   (cd "$here" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
@@ -34,11 +36,29 @@ reference title ''
 reference form 't0\r0\r-50\r40\r30\r2\r10\r'
 reference drawing 't0\r0\r-50\r40\r30\r2\r10\rNO'
 
-# The page, then the same page with emscripten's assertions (checked/), which stops at a key wait
-# that the program cannot suspend at properly (a function left out of its list of key waits).
-for page in "$web" "$web/checked"; do
-  [ -f "$page/roteval.js" ] || continue
-  echo "== $page"
-  node "$here/page_test.js" "$page/index.html" "$work" "$work" "$source_dir/tests/golden/KIMVEL0.TXT" "$native"
-  node "$here/accessibility_test.js" "$page/index.html" "$work" "$source_dir/tests/golden/KIMVEL0.TXT"
+# In each engine, the page, then the same page with emscripten's assertions (checked/), which stops
+# at a key wait that the program cannot suspend at properly (a function left out of its list of
+# key waits). WebKit's MiniBrowser needs an X display: it runs under xvfb-run.
+tested=0
+failed=0
+for engine in ${ENGINES:-chromium firefox webkit}; do
+  runner=()
+  [ "$engine" = webkit ] && [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1 &&
+    runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  missing=$("${runner[@]}" node -e "console.log(require('$here/browser').missingEngine('$engine'))")
+  if [ -n "$missing" ]; then
+    echo "== $engine: skipped, $missing"
+    continue
+  fi
+  tested=$((tested + 1))
+  for page in "$web" "$web/checked"; do
+    [ -f "$page/roteval.js" ] || continue
+    echo "== $engine: $page"
+    "${runner[@]}" node "$here/page_test.js" "$engine" "$page/index.html" "$work" "$work" \
+      "$source_dir/tests/golden/KIMVEL0.TXT" "$native" || failed=$((failed + 1))
+    "${runner[@]}" node "$here/accessibility_test.js" "$engine" "$page/index.html" "$work" \
+      "$source_dir/tests/golden/KIMVEL0.TXT" || failed=$((failed + 1))
+  done
 done
+[ "$tested" -gt 0 ] || skip "no browser engine"
+[ "$failed" -eq 0 ]
