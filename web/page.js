@@ -21,7 +21,7 @@
   const restart = byId('restart');
   const fileList = byId('files');
   const noFiles = byId('no-files');
-  const exportSwitch = byId('export');
+  const exportSwitch = byId('export-switch');
   const touchSwitch = byId('show-touch-keys');
   const touchKeys = byId('touch-keys');
 

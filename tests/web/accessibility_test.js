@@ -173,8 +173,8 @@ async function tapThenKey(browser) {
   await page.pressKeys('\r');
   const rows = await treeTexts(page, '#screen-rows');
   check(rows.includes('Xo = 5 cm') && rows.includes('Yo ='), 'a tapped 5 then Enter types one 5: ' + rows.slice(3, 6).join(' | '));
-  await page.evaluate(() => document.getElementById('export').scrollIntoView());
-  await tap(page, '#export');
+  await page.evaluate(() => document.getElementById('export-switch').scrollIntoView());
+  await tap(page, '#export-switch');
   check(await page.evaluate(() => document.activeElement.id) === 'screen', 'a tapped checkbox gives the focus back to the screen');
   await page.close();
 }
@@ -342,6 +342,8 @@ async function busySign(browser) {
   await page.press('O');  // and its wait until the program is done
   const took = Date.now() - start;
   await session.send('Page.stopScreencast');
+  check((await page.evaluate(() => document.getElementById('screen-state').textContent)).includes('65535 points I'),
+        'the key reached the program, which drew the largest sweep');
   // A frame shows the sign when most of its box has the sign's background, not the canvas's blue.
   const shown = await page.evaluate(async (images, box) => {
     const counts = [];

@@ -159,9 +159,15 @@ async function sharedLinks(browser) {
   let page = await browser.openPage(pageFile + '#keys=' + encoded);
   await expectScreen(page, 'form.png', 'a shared link\'s #keys= fills the form');
   await page.close();
+  // No element of the page is named export, which the browser would focus for a link's #export:
+  // the keys stay on the screen.
+  page = await browser.openPage(pageFile + '#export');
+  await page.pressKeys(formKeys);
+  await expectScreen(page, 'form.png', 'with #export alone the keys go to the screen');
+  await page.close();
   // The address turns the export on: each drawing's figures and the handout are listed.
   page = await browser.openPage(pageFile + '#keys=' + encoded + 'NO&export');
-  check(await page.evaluate(() => document.getElementById('export').checked), '#export turns the export switch on');
+  check(await page.evaluate(() => document.getElementById('export-switch').checked), '#export turns the export switch on');
   await page.waitFor(() => [...document.querySelectorAll('#files a')]
     .some((a) => a.textContent.endsWith('.png')), undefined, 10000).catch(() => {});
   const listed = (await page.evaluate(() => [...document.querySelectorAll('#files li')]
