@@ -5,7 +5,7 @@
 // xvfb-run). No browser is downloaded: each is the system's own.
 //
 //   const browser = await launchBrowser(engine, work);   // engine: one of engineNames
-//   const page = await browser.openPage(address, onDialog, { beforeScripts, viewport });
+//   const page = await browser.openPage(address, onDialog, { beforeScripts });
 //   await page.pressKeys('t0\r'); await page.press('t'); await page.waitForState('waiting');
 //   await page.evaluate(f, ...args); await page.runScript(source);
 //   await page.click(selector); await page.offeredFile(selector); await page.busySeconds(ms);
@@ -14,7 +14,8 @@
 // each key until the page's data-run leaves "running", and so must any other way of giving it a
 // key (untilNotRunning). browser.crashes counts the pages whose renderer (web process) crashed.
 // page.puppeteer is the puppeteer page underneath chromium's and firefox's pages, for what only
-// their protocols give (chromium's accessibility tree, touch screen and screencast).
+// their protocols give (chromium's accessibility tree, touch screen and screencast); their
+// openPage also takes { viewport } in puppeteer's terms (a phone's, in chromium).
 'use strict';
 
 const fs = require('fs');
@@ -435,8 +436,7 @@ class WebKitBrowser {
 
   // Each page is a session of its own: a fresh MiniBrowser, as a visitor's fresh window. The
   // driver runs nothing before the page's scripts: `beforeScripts` runs once the page is loaded.
-  // `viewport` gives the window's width and height.
-  async openPage(address, onDialog = () => {}, { beforeScripts, viewport: size = viewport } = {}) {
+  async openPage(address, onDialog = () => {}, { beforeScripts } = {}) {
     const { Builder } = require('selenium-webdriver');
     const driver = await new Builder().usingServer(this.server).withCapabilities({
       browserName: 'MiniBrowser',
@@ -444,7 +444,7 @@ class WebKitBrowser {
       'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
     }).build();
     this.sessions.add(driver);
-    await driver.manage().window().setRect({ width: size.width, height: size.height });
+    await driver.manage().window().setRect(viewport);
     await driver.get(fileAddress(address));
     const page = new WebKitPage(driver, onDialog, this.driverProcess.pid, this.home,
                                 () => this.sessions.delete(driver));
