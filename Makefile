@@ -71,7 +71,8 @@ web:
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The page driven in Debian's chromium, against the native program's snapshots and report.
+# The page driven in Debian's chromium, firefox-esr and WebKitGTK, against the native program's
+# snapshots and report, and checked for every student (axe-core, the accessibility tree).
 test-web: test-deps build web
 	@tests/web/run_web_tests.sh $(BUILD)/roteval $(WEB_BUILD) || [ $$? -eq 77 ]
 

@@ -12,9 +12,11 @@ test_packages=(clang-format-14 locales tmux xvfb xdotool x11-utils openbox xterm
                "${deb_packages[@]}" lintian appstream desktop-file-utils mandoc man-db fakeroot ccache)
 bench_packages=(libbenchmark-dev time tmux xvfb python3)
 # The page of build-web/: emscripten (with Debian's clang and node); its tests drive Debian's
-# chromium through npm's puppeteer-core, pinned in tests/web/package-lock.json.
+# chromium and firefox-esr through npm's puppeteer-core, and WebKitGTK's MiniBrowser
+# (libwebkit2gtk-4.1-0, which webkit2gtk-driver brings) through WebKitWebDriver and npm's
+# selenium-webdriver under Xvfb, both pinned in tests/web/package-lock.json.
 web_packages=(emscripten nodejs)
-web_test_packages=(chromium npm)
+web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb npm)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

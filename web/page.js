@@ -21,7 +21,7 @@
   const restart = byId('restart');
   const fileList = byId('files');
   const noFiles = byId('no-files');
-  const exportSwitch = byId('export');
+  const exportSwitch = byId('export-switch');
   const touchSwitch = byId('show-touch-keys');
   const touchKeys = byId('touch-keys');
 
@@ -333,6 +333,13 @@
     return size < 1024 ? size + ' octets' : (size / 1024).toFixed(size < 10240 ? 1 : 0).replace('.', ',') + ' Kio';
   }
 
+  // A file's bytes where the file system holds them: the Blob copies them, and a copy made first
+  // (FS.readFile) would add a few milliseconds for the largest report.
+  function heldBytes(path) {
+    const node = fileSystem.lookupPath(path).node;
+    return node.contents ? node.contents.subarray(0, node.usedBytes) : new Uint8Array(0);
+  }
+
   // A file's entry: a link that downloads it as it is now, or its name alone while it has no
   // bytes to give (a report being written, an empty file).
   function showEntry(entry, file, beingWritten) {
@@ -348,7 +355,7 @@
       note = ' (vide)';
     } else {
       const type = fileTypes[file.name.split('.').pop().toLowerCase()] || 'application/octet-stream';
-      entry.url = URL.createObjectURL(new Blob([fileSystem.readFile(file.path)], { type }));
+      entry.url = URL.createObjectURL(new Blob([heldBytes(file.path)], { type }));
       name = document.createElement('a');
       name.download = file.name;
       name.href = entry.url;
