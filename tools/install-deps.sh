@@ -10,9 +10,10 @@ deb_packages=(build-essential debhelper dpkg-dev)
 test_packages=(clang-format-14 locales tmux xvfb xdotool xterm imagemagick python3 chromium poppler-utils clang libclang-rt-dev
                "${deb_packages[@]}" lintian appstream desktop-file-utils mandoc man-db fakeroot)
 bench_packages=(libbenchmark-dev time tmux xvfb python3)
-# The page of build-web/: emscripten (with Debian's clang and node); its tests drive Debian's
+# The page of build-web/: emscripten (with Debian's clang and node), and what fetches and checks
+# the Debian sources of its spreadsheet library (tools/web-sources.sh); its tests drive Debian's
 # chromium through npm's puppeteer-core, pinned in tests/web/package-lock.json.
-web_packages=(emscripten nodejs)
+web_packages=(emscripten nodejs dpkg-dev debian-archive-keyring debian-keyring)
 web_test_packages=(chromium npm)
 
 case "${1:-build}" in
