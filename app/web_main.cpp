@@ -6,12 +6,20 @@
 #include "app/run.h"
 #include "displays/display_web.h"
 #include "export/figure_export.h"
+#include "export/point_workbook.h"
 #include "platform/graphics.h"
 
 namespace {
 
 // Where the figures go in the page's file system; the page lists them for download.
 constexpr const char* figureDirectory = "figures";
+
+// The workbooks KIMVEL<n>.xlsx, when the page was built with libxlsxwriter.
+#if ROTEVAL_WEB_WORKBOOK
+constexpr PointWorkbookWriter workbookWriter = writePointWorkbook;
+#else
+constexpr PointWorkbookWriter workbookWriter = nullptr;
+#endif
 
 bool exportWanted = false;
 std::string lastMessage;
@@ -35,7 +43,7 @@ EMSCRIPTEN_KEEPALIVE void roteval_web_set_export(int on) {
 // One whole run on the page, from the title screen to the last screen; gives the exit status.
 EMSCRIPTEN_KEEPALIVE int roteval_run() {
   WebDisplay display;
-  startFigureExport(figureDirectory, nullptr);  // the page writes no workbook
+  startFigureExport(figureDirectory, workbookWriter);
   const RunOutcome outcome = runOnDisplay(display, exportWhenWanted);
   lastMessage = outcome.message;
   for (const std::string& failure : figureExportFailures()) lastMessage += "\n" + failure;

@@ -52,8 +52,16 @@ set(page_link_options
   -sEXPORTED_FUNCTIONS=[${page_exports}] -sEXPORTED_RUNTIME_METHODS=[ccall,FS,stringToUTF8]
   --js-library ${page_library} --extern-pre-js ${page_prefix})
 
+# The workbooks, when the build has libxlsxwriter (cmake/web_spreadsheet.cmake).
+set(page_libraries flow figure_export displays)
+if(TARGET point_workbook)
+  list(APPEND page_libraries point_workbook)
+endif()
+set(page_definitions ROTEVAL_WEB_WORKBOOK=$<BOOL:$<TARGET_EXISTS:point_workbook>>)
+
 add_executable(roteval app/web_main.cpp)
-target_link_libraries(roteval PRIVATE flow figure_export displays)
+target_link_libraries(roteval PRIVATE ${page_libraries})
+target_compile_definitions(roteval PRIVATE ${page_definitions})
 target_link_options(roteval PRIVATE ${page_link_options})
 set_target_properties(roteval PROPERTIES SUFFIX ".js"
                                          LINK_DEPENDS "${page_library};${page_prefix};${key_wait_file}")
@@ -61,7 +69,8 @@ set_target_properties(roteval PROPERTIES SUFFIX ".js"
 # The same program with emscripten's assertions: among them, every function left as it is checks
 # around each call that no suspension began inside it, and stops with "unreachable" if one did.
 add_executable(roteval_checked app/web_main.cpp)
-target_link_libraries(roteval_checked PRIVATE flow figure_export displays)
+target_link_libraries(roteval_checked PRIVATE ${page_libraries})
+target_compile_definitions(roteval_checked PRIVATE ${page_definitions})
 # It also writes the names of its functions beside it (roteval.js.symbols), which the page's
 # module leaves out.
 target_link_options(roteval_checked PRIVATE ${page_link_options} -sASSERTIONS=1
