@@ -46,9 +46,15 @@ EMSCRIPTEN_KEEPALIVE int roteval_run() {
   startFigureExport(figureDirectory, workbookWriter);
   const RunOutcome outcome = runOnDisplay(display, exportWhenWanted);
   lastMessage = outcome.message;
-  for (const std::string& failure : figureExportFailures()) lastMessage += "\n" + failure;
+  for (const std::string& failure : figureExportFailures()) {
+    if (!lastMessage.empty()) lastMessage += "\n";
+    lastMessage += failure;
+  }
   return outcome.status;
 }
+
+// Whether the export writes workbooks: the page names them beside its switch only then.
+EMSCRIPTEN_KEEPALIVE int roteval_web_writes_workbooks() { return workbookWriter != nullptr; }
 
 // Why the last run ended early, with the files that could not be written; empty when none.
 EMSCRIPTEN_KEEPALIVE const char* roteval_run_message() { return lastMessage.c_str(); }

@@ -5,7 +5,7 @@
 set(page_library ${CMAKE_SOURCE_DIR}/web/roteval_library.js)
 set(page_prefix ${CMAKE_SOURCE_DIR}/web/compile_hints.js)
 set(page_exports _roteval_run _roteval_run_message _roteval_web_key _roteval_web_type_code
-                 _roteval_web_stop _roteval_web_set_export _malloc)
+                 _roteval_web_stop _roteval_web_set_export _roteval_web_writes_workbooks _malloc)
 list(JOIN page_exports "," page_exports)
 
 # The key wait suspends the program until the page has a key, with no loop while it waits

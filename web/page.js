@@ -270,6 +270,7 @@
       address = readAddress(location.hash.slice(1));
       exportSwitch.checked = exportSwitch.checked || address.exportOn;
       Module._roteval_web_set_export(exportSwitch.checked ? 1 : 0);
+      byId('export-workbook').hidden = !Module._roteval_web_writes_workbooks();
       showTouchKeys();
       startRun();
     },
