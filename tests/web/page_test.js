@@ -182,7 +182,9 @@ async function sharedLinks(browser) {
   check(await page.$eval('#export', (box) => box.checked), '#export turns the export switch on');
   await page.waitForFunction(() => [...document.querySelectorAll('#files a')]
     .some((a) => a.textContent.endsWith('.png')), { timeout: 10000 }).catch(() => {});
-  const listed = await page.$$eval('#files a', (all) => all.map((a) => a.textContent).sort());
+  // The workbook, when the page has one, is workbook_test.js's.
+  const listed = (await page.$$eval('#files a', (all) => all.map((a) => a.textContent).sort()))
+    .filter((name) => !name.endsWith('.xlsx'));
   check(JSON.stringify(listed) === JSON.stringify(['KIMVEL0-zoom1.00.png', 'KIMVEL0-zoom1.00.svg',
                                                    'KIMVEL0.TXT', 'KIMVEL0.csv', 'KIMVEL0.html']),
         'the export lists the figures, the table and the handout: ' + listed.join(', '));

@@ -40,4 +40,5 @@ for page in "$web" "$web/checked"; do
   [ -f "$page/roteval.js" ] || continue
   echo "== $page"
   node "$here/page_test.js" "$page/index.html" "$work" "$work" "$source_dir/tests/golden/KIMVEL0.TXT" "$native"
+  node "$here/workbook_test.js" "$page/index.html" "$work" "$native"
 done
