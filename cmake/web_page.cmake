@@ -54,14 +54,15 @@ set(page_link_options
 
 # The workbooks, when the build has libxlsxwriter (cmake/web_spreadsheet.cmake).
 set(page_libraries flow figure_export displays)
+set(page_writes_workbooks 0)
 if(TARGET point_workbook)
   list(APPEND page_libraries point_workbook)
+  set(page_writes_workbooks 1)
 endif()
-set(page_definitions ROTEVAL_WEB_WORKBOOK=$<BOOL:$<TARGET_EXISTS:point_workbook>>)
 
 add_executable(roteval app/web_main.cpp)
 target_link_libraries(roteval PRIVATE ${page_libraries})
-target_compile_definitions(roteval PRIVATE ${page_definitions})
+target_compile_definitions(roteval PRIVATE ROTEVAL_WEB_WORKBOOK=${page_writes_workbooks})
 target_link_options(roteval PRIVATE ${page_link_options})
 set_target_properties(roteval PROPERTIES SUFFIX ".js"
                                          LINK_DEPENDS "${page_library};${page_prefix};${key_wait_file}")
@@ -70,7 +71,7 @@ set_target_properties(roteval PROPERTIES SUFFIX ".js"
 # around each call that no suspension began inside it, and stops with "unreachable" if one did.
 add_executable(roteval_checked app/web_main.cpp)
 target_link_libraries(roteval_checked PRIVATE ${page_libraries})
-target_compile_definitions(roteval_checked PRIVATE ${page_definitions})
+target_compile_definitions(roteval_checked PRIVATE ROTEVAL_WEB_WORKBOOK=${page_writes_workbooks})
 # It also writes the names of its functions beside it (roteval.js.symbols), which the page's
 # module leaves out.
 target_link_options(roteval_checked PRIVATE ${page_link_options} -sASSERTIONS=1

@@ -2,8 +2,8 @@
 # Fetches the sources the web page's spreadsheet is built from: Debian's source packages of
 # libxlsxwriter and of the zlib under it, unpacked into DIR/libxlsxwriter and DIR/zlib.
 #   tools/web-sources.sh DIR          (make web: build-web/debian-sources)
-# apt fetches them with a configuration of its own under DIR, so that the machine's sources are
-# left alone: the archive's Release file is checked against Debian's archive key, the Sources
+# apt fetches them with a configuration of its own (in DIR.part, removed once done), so that the
+# machine's sources are left alone: the archive's Release file is checked against Debian's archive key, the Sources
 # index against the Release file and each downloaded file against the index; dpkg-source then
 # checks the files against their .dsc and the .dsc's signature against Debian's developers'
 # keys. Once unpacked they are kept until `make clean`. When they cannot be had, one line says so
@@ -58,6 +58,6 @@ done
 
 rm -rf "$dir"
 mkdir -p "$dir"
-mv "$work/libxlsxwriter" "$work/zlib" "$dir/"
+mv "${packages[@]/#/$work/}" "$dir/"
 mv "$work/versions.txt" "$versions"
 echo "roteval: the page's spreadsheet is built from Debian's sources: $(paste -sd, "$versions" | sed 's/,/, /g')"
