@@ -9,7 +9,7 @@ set(page_instantiation ${CMAKE_SOURCE_DIR}/web/wasm_instantiate.js)
 set(wasm_script ${CMAKE_SOURCE_DIR}/cmake/wasm_script.py)
 set(page_exports _roteval_run _roteval_run_message _roteval_web_key _roteval_web_type_code
                  _roteval_web_stop _roteval_web_set_export _roteval_web_report_being_written
-                 _malloc)
+                 _roteval_web_writes_workbooks _malloc)
 list(JOIN page_exports "," page_exports)
 
 # The key wait suspends the program until the page has a key, with no loop while it waits
@@ -67,8 +67,17 @@ function(write_wasm_script target)
     VERBATIM)
 endfunction()
 
+# The workbooks, when the build has libxlsxwriter (cmake/web_spreadsheet.cmake).
+set(page_libraries flow figure_export displays)
+set(page_writes_workbooks 0)
+if(TARGET point_workbook)
+  list(APPEND page_libraries point_workbook)
+  set(page_writes_workbooks 1)
+endif()
+
 add_executable(roteval app/web_main.cpp)
-target_link_libraries(roteval PRIVATE flow figure_export displays)
+target_link_libraries(roteval PRIVATE ${page_libraries})
+target_compile_definitions(roteval PRIVATE ROTEVAL_WEB_WORKBOOK=${page_writes_workbooks})
 target_link_options(roteval PRIVATE ${page_link_options})
 set_target_properties(roteval PROPERTIES SUFFIX ".js" LINK_DEPENDS "${page_link_inputs}")
 write_wasm_script(roteval)
@@ -76,7 +85,8 @@ write_wasm_script(roteval)
 # The same program with emscripten's assertions: among them, every function left as it is checks
 # around each call that no suspension began inside it, and stops with "unreachable" if one did.
 add_executable(roteval_checked app/web_main.cpp)
-target_link_libraries(roteval_checked PRIVATE flow figure_export displays)
+target_link_libraries(roteval_checked PRIVATE ${page_libraries})
+target_compile_definitions(roteval_checked PRIVATE ROTEVAL_WEB_WORKBOOK=${page_writes_workbooks})
 # It also writes the names of its functions beside it (roteval.js.symbols), which the page's
 # module leaves out.
 target_link_options(roteval_checked PRIVATE ${page_link_options} -sASSERTIONS=1

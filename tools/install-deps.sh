@@ -11,11 +11,12 @@ test_packages=(clang-format-14 locales tmux xvfb xdotool x11-utils openbox xterm
                poppler-utils clang libclang-rt-dev
                "${deb_packages[@]}" lintian appstream desktop-file-utils mandoc man-db fakeroot ccache)
 bench_packages=(libbenchmark-dev time tmux xvfb python3)
-# The page of build-web/: emscripten (with Debian's clang and node); its tests drive Debian's
+# The page of build-web/: emscripten (with Debian's clang and node), and what fetches and checks
+# the Debian sources of its spreadsheet library (tools/web-sources.sh); its tests drive Debian's
 # chromium and firefox-esr through npm's puppeteer-core, and WebKitGTK's MiniBrowser
 # (libwebkit2gtk-4.1-0, which webkit2gtk-driver brings) through WebKitWebDriver and npm's
 # selenium-webdriver under Xvfb, both pinned in tests/web/package-lock.json.
-web_packages=(emscripten nodejs)
+web_packages=(emscripten nodejs dpkg-dev debian-archive-keyring debian-keyring)
 web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb npm)
 
 case "${1:-build}" in

@@ -30,7 +30,8 @@
   const figureDirectory = workingDirectory + '/figures';
   const reportName = /^KIMVEL\d+\.TXT$/;
   const fileTypes = { txt: 'text/plain', svg: 'image/svg+xml', png: 'image/png', csv: 'text/csv',
-                      html: 'text/html' };
+                      html: 'text/html',
+                      xlsx: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' };
 
   const keyTextSize = 32;
   let keyText = 0;  // the program's memory for KeyboardEvent.key in UTF-8
@@ -484,6 +485,7 @@
       address = readAddress(location.hash.slice(1));
       exportSwitch.checked = exportSwitch.checked || address.exportOn;
       Module._roteval_web_set_export(exportSwitch.checked ? 1 : 0);
+      byId('export-workbook').hidden = !Module._roteval_web_writes_workbooks();
       showTouchKeys();
       startRun();
     },

@@ -170,8 +170,9 @@ async function sharedLinks(browser) {
   check(await page.evaluate(() => document.getElementById('export-switch').checked), '#export turns the export switch on');
   await page.waitFor(() => [...document.querySelectorAll('#files a')]
     .some((a) => a.textContent.endsWith('.png')), undefined, 10000).catch(() => {});
+  // The workbook, when the page has one, is workbook_test.js's.
   const listed = (await page.evaluate(() => [...document.querySelectorAll('#files li')]
-    .map((item) => item.textContent))).sort();
+    .map((item) => item.textContent))).filter((name) => !name.startsWith('KIMVEL0.xlsx')).sort();
   check(listed.length === 5 && listed[0].startsWith('KIMVEL0-zoom1.00.png') &&
         listed[1].startsWith('KIMVEL0-zoom1.00.svg') && listed[3].startsWith('KIMVEL0.csv') &&
         listed[4].startsWith('KIMVEL0.html') && listed[2].startsWith('KIMVEL0.TXT (en cours'),

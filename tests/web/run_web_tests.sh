@@ -54,6 +54,8 @@ test_engine() {
     "$@" node "$here/accessibility_test.js" "$engine" "$page/index.html" \
       "$work/$engine/$(basename "$page")" "$source_dir/tests/golden/KIMVEL0.TXT" ||
       failed=$((failed + 1))
+    "$@" node "$here/workbook_test.js" "$engine" "$page/index.html" \
+      "$work/$engine/$(basename "$page")" "$native" || failed=$((failed + 1))
   done
   return "$failed"
 }
