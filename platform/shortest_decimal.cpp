@@ -45,9 +45,10 @@ int writeSignificand(char* out, std::uint64_t significand) {
   }
   const auto first = static_cast<std::uint32_t>(head);
   const int headCount = wholeNumber::shortDigitCount(first);
-  char headDigits[8];
-  putEight(headDigits, first);
-  std::memcpy(out, headDigits + 8 - headCount, 8);
+  // Eight digits and room past them, so that the head's digits go out in one copy of 8 bytes.
+  std::array<char, 16> headDigits{};
+  putEight(headDigits.data(), first);
+  std::memcpy(out, headDigits.data() + 8 - headCount, 8);
   char* end = out + headCount;
   for (int i = tailWords - 1; i >= 0; --i, end += 8)
     putEight(end, tails[static_cast<std::size_t>(i)]);
