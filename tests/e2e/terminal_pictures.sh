@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The terminal display's pictures, on a pseudo-terminal that plays a sixel terminal, a kitty
-# terminal and one without graphics: each picture is the framebuffer (from the snapshots of the
-# same run, headless) enlarged by whole pixels in exactly the 16 colours. Then, in tmux, the
+# The terminal display's pictures, on a pseudo-terminal that plays a sixel terminal (that says
+# how large a picture it takes, or does not), a kitty terminal and one without graphics: each
+# picture is the framebuffer (from the snapshots of the same run, headless) enlarged by whole
+# pixels, never beyond what the terminal takes, in exactly the 16 colours. Then, in tmux, the
 # cells a mosaic covered beyond the 80×25 of text are blank again on the text screen.
 # Arguments: the binary, the source directory. Exit 77 when it cannot run here.
 set -uo pipefail
@@ -16,7 +17,7 @@ fi
 
 printf ' 0 0 -50 40 30 5 10\rnn nn ' > "$work/run.keys"
 (cd "$work" && "$binary" --keys run.keys --snapshots shots) || fail "the headless run failed"
-for kind in sixel kitty none; do
+for kind in sixel sixel-unsized kitty none; do
   python3 "$source_dir/tests/e2e/lib/pty_pictures.py" "$binary" "$kind" "$work" ||
     fail "the $kind terminal's pictures"
 done
