@@ -77,11 +77,24 @@ def differing_pixels(got, wanted, width, tolerance=0):
     return differing
 
 
+def source_span(at, size, source_size):
+    """The snapshot's pixels along a side that picture pixel `at` shows, the picture `size` and
+    the snapshot `source_size` long."""
+    if size >= source_size:
+        factor = size // source_size
+        return range(at // factor, at // factor + 1)
+    return range(-(-at * source_size // size), -(-(at + 1) * source_size // size))
+
+
 def only_a_cursor(differing, width, height):
-    """True when the pixels that differ fit in the two bottom rows of one cell of a text screen
-    of 80×25 cells shown at width × height: the cursor, which the snapshots leave out."""
-    if not differing:
-        return True
-    cell_width, cell_height = width / 80, height / 25
-    cells = {(int(x // cell_width), int(y // cell_height)) for x, y in differing}
-    return len(cells) == 1 and all(y % cell_height >= cell_height * 0.75 - 1 for _, y in differing)
+    """True when every pixel that differs shows some of the two bottom rows of one and the same
+    cell of a text screen (640×400, cells of 8×16) shown at width × height: the cursor, which
+    the snapshots leave out."""
+    cells = None
+    for x, y in differing:
+        here = {(sx // 8, sy // 16) for sx in source_span(x, width, 640)
+                for sy in source_span(y, height, 400) if sy % 16 >= 14}
+        cells = here if cells is None else cells & here
+        if not cells:
+            return False
+    return True
