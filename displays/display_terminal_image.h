@@ -51,9 +51,6 @@ class TerminalImage {
 
   // True when pictures of pixels are shown (kitty or sixel), false for the mosaic.
   bool showsPictures() const { return pixels != Pixels::none; }
-  // The largest picture the terminal takes: for sixel what it said, else xterm's default; for
-  // kitty the window alone limits it.
-  PictureSize largestPicture() const;
   // True when pictures go past tmux to the terminal outside it. They are drawn at that
   // terminal's cursor, which tmux moves to the pane's own only once it has drawn what came
   // before: syncBeforePicture, whose answer is to be awaited first, asks for that.
@@ -72,6 +69,9 @@ class TerminalImage {
  private:
   enum class Pixels { none, sixel, kitty };
   std::string renderMosaic(const Screen& screen, const TerminalArea& area) const;
+  // The largest picture the terminal takes: for sixel what it said, else xterm's default; for
+  // kitty the window alone limits it.
+  PictureSize largestPicture() const;
   // The size of `area`'s cells in pixels: as the kernel tells it, else as the terminal
   // answered, else a usual one.
   PictureSize cellOf(const TerminalArea& area) const;
