@@ -87,6 +87,10 @@ lesson() {
   xterm_pid=$!
   window=$(timeout 20 xdotool search --sync --pid "$xterm_pid" 2>/dev/null | head -1)
   [ -n "$window" ] || { fail "$name: no xterm window"; cat "$dir/xterm.log"; return; }
+  # The sizes asked for assume xterm's usual font, "fixed", of 6×13 pixels.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ "${WIDTH}x$HEIGHT" = "$((${geometry%x*} * 6))x$((${geometry#*x} * 13))" ] ||
+    fail "$name: the xterm is ${WIDTH}×$HEIGHT pixels, not $geometry cells of 6×13"
 
   expect_picture "${graphics[0]}" "$width" "$height" "title screen"
   keys space
