@@ -37,18 +37,32 @@ test-sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# Rewrites the golden screens (tests/golden/screens) from the program as it is now; a changed
-# golden is reviewed with git diff before it is committed.
+# Rewrites the golden screens (tests/golden/screens) and the example's report
+# (tests/golden/KIMVEL0.TXT) from the program as it is now; a changed golden is reviewed with
+# git diff before it is committed.
 goldens: build
 	cd $(BUILD)/tests && ROTEVAL_UPDATE_GOLDENS=1 ./screen_golden_test
 	git status --short -- tests/golden
 
-# make install and uninstall, the Debian package and the source tarball (status 77: skipped).
+# make install and uninstall first (it runs `make build`, whose configure rewrites build/, which
+# the Debian package's test watches), then the Debian package, the source tarball and the web
+# page's archive side by side, each one's output shown once all are done (status 77: skipped).
+# The builds from scratch share a compiler cache, build-ccache/ (tests/lib/compiler_cache.sh).
+install_test := tests/package/install_uninstall.sh
 test-package: test-deps
-	@for script in tests/package/*.sh; do \
-	  status=0; BUILD=$(BUILD) JOBS=$(JOBS) bash $$script || status=$$?; \
-	  [ $$status -eq 0 ] || [ $$status -eq 77 ] || exit 1; \
-	done
+	@BUILD=$(BUILD) JOBS=$(JOBS) bash $(install_test) || [ $$? -eq 77 ] || exit 1; \
+	logs=$$(mktemp -d) && trap 'rm -rf "$$logs"' EXIT && \
+	scripts="$(filter-out $(install_test),$(wildcard tests/package/*.sh))" && \
+	for script in $$scripts; do \
+	  (BUILD=$(BUILD) JOBS=$(JOBS) bash $$script >"$$logs/$${script##*/}.log" 2>&1; \
+	   echo $$? >"$$logs/$${script##*/}.status") & \
+	done; \
+	wait; failed=0; \
+	for script in $$scripts; do \
+	  cat "$$logs/$${script##*/}.log"; status=$$(cat "$$logs/$${script##*/}.status"); \
+	  [ $$status -eq 0 ] || [ $$status -eq 77 ] || { echo "$$script FAILED" >&2; failed=1; }; \
+	done; \
+	exit $$failed
 
 # The web page in $(WEB_BUILD)/ (emscripten): index.html and what it loads, for any static host or
 # a folder. emcc's optimiser finds Debian's acorn through NODE_PATH.
@@ -111,4 +125,4 @@ fonts:
 	python3 tools/generate_fonts.py
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) build-fuzz build-bench build-deb build-dist
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD) build-fuzz build-bench build-deb build-dist build-ccache

@@ -5,8 +5,16 @@
 
 #include "app/run.h"
 #include "displays/display_web.h"
+#include "export/drawing_description.h"
 #include "export/figure_export.h"
 #include "platform/graphics.h"
+#include "torsor/torsor_state.h"
+
+extern "C" {
+// Hands the page the description of the drawing just finished (UTF-8 HTML), which it shows
+// beside the canvas for as long as the drawing is on the screen.
+void roteval_web_describe_drawing(const char* html);
+}
 
 namespace {
 
@@ -15,10 +23,16 @@ constexpr const char* figureDirectory = "figures";
 
 bool exportWanted = false;
 std::string lastMessage;
+// The report of the torsor being drawn, empty when none was asked for: still open at the
+// torsor's first drawing, written whole when it is drawn again at another zoom.
+std::string reportOfTorsor;
 
-// The export follows the page's switch from the next drawing on: the primitives of a drawing
-// are kept from its start only when the switch was on then.
-void exportWhenWanted(bool firstOfTorsor) {
+// Each drawing is described to the page. The export follows the page's switch from the next
+// drawing on: the primitives of a drawing are kept from its start only when the switch was on
+// then.
+void afterDrawing(bool firstOfTorsor) {
+  if (firstOfTorsor) reportOfTorsor = torsorState.reportEnabled ? torsorState.reportFileName : "";
+  roteval_web_describe_drawing(drawingDescriptionHtml(reportOfTorsor).c_str());
   if (exportWanted) exportFinishedDrawing(firstOfTorsor);
 }
 
@@ -36,7 +50,7 @@ EMSCRIPTEN_KEEPALIVE void roteval_web_set_export(int on) {
 EMSCRIPTEN_KEEPALIVE int roteval_run() {
   WebDisplay display;
   startFigureExport(figureDirectory, nullptr);  // the page writes no workbook
-  const RunOutcome outcome = runOnDisplay(display, exportWhenWanted);
+  const RunOutcome outcome = runOnDisplay(display, afterDrawing);
   lastMessage = outcome.message;
   for (const std::string& failure : figureExportFailures()) lastMessage += "\n" + failure;
   return outcome.status;
@@ -44,4 +58,10 @@ EMSCRIPTEN_KEEPALIVE int roteval_run() {
 
 // Why the last run ended early, with the files that could not be written; empty when none.
 EMSCRIPTEN_KEEPALIVE const char* roteval_run_message() { return lastMessage.c_str(); }
+
+// The name of the report the program is writing, whose last bytes come only after the key that
+// ends the viewing of its drawing; empty when no report is open.
+EMSCRIPTEN_KEEPALIVE const char* roteval_web_report_being_written() {
+  return torsorState.reportEnabled ? torsorState.reportFileName.c_str() : "";
+}
 }

@@ -2,20 +2,21 @@
 # with SDL2 and X11 and the terminal with ncursesw and chafa when the machine has them, each a
 # layer of its own that the tests and benchmarks link and its module (cmake/modules.cmake) is
 # made of, so that their libraries are loaded only when one of them is chosen. The web page has
-# its own display alone. The browser's keys are read the same in both builds, so that the native
-# tests check them.
+# its own display alone. The browser's keys and the screen's words for its page are made the same
+# in both builds, so that the native tests check them.
 if(EMSCRIPTEN)
   roteval_layer(displays
-    SOURCES displays/display_web.cpp displays/web_keys.cpp
-    HEADERS displays/display_web.h displays/web_keys.h
+    SOURCES displays/display_web.cpp displays/screen_words.cpp displays/web_keys.cpp
+    HEADERS displays/display_web.h displays/screen_words.h displays/web_keys.h
     DEPENDS platform)
   return()
 endif()
 
 roteval_layer(displays
-  SOURCES displays/display_headless.cpp displays/terminal_keys.cpp displays/web_keys.cpp
-  HEADERS displays/displays.h displays/display_headless.h displays/terminal_keys.h
-          displays/web_keys.h
+  SOURCES displays/display_headless.cpp displays/screen_words.cpp displays/terminal_keys.cpp
+          displays/web_keys.cpp
+  HEADERS displays/displays.h displays/display_headless.h displays/screen_words.h
+          displays/terminal_keys.h displays/web_keys.h
   DEPENDS platform)
 
 # The window asks the X server for its real size, and handles the X library's errors itself so

@@ -5,7 +5,8 @@
 set(page_library ${CMAKE_SOURCE_DIR}/web/roteval_library.js)
 set(page_prefix ${CMAKE_SOURCE_DIR}/web/compile_hints.js)
 set(page_exports _roteval_run _roteval_run_message _roteval_web_key _roteval_web_type_code
-                 _roteval_web_stop _roteval_web_set_export _malloc)
+                 _roteval_web_stop _roteval_web_set_export _roteval_web_report_being_written
+                 _malloc)
 list(JOIN page_exports "," page_exports)
 
 # The key wait suspends the program until the page has a key, with no loop while it waits
@@ -49,7 +50,7 @@ set(page_link_options
   # flow, which the key waits rewrite, and each point's work into the loop over the points,
   # which runs once and so in V8's first-tier code all along. Only small ones are inlined.
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20
-  -sEXPORTED_FUNCTIONS=[${page_exports}] -sEXPORTED_RUNTIME_METHODS=[ccall,FS,stringToUTF8]
+  -sEXPORTED_FUNCTIONS=[${page_exports}] -sEXPORTED_RUNTIME_METHODS=[ccall,FS,stringToUTF8,UTF8ToString]
   --js-library ${page_library} --extern-pre-js ${page_prefix})
 
 add_executable(roteval app/web_main.cpp)
@@ -89,8 +90,10 @@ add_custom_command(
   VERBATIM)
 add_custom_target(key_wait_list_check ALL DEPENDS ${key_wait_checked_mark})
 
-set(page_files index.html page.js page.css)
+# The page's own files, and its icon, the program's.
+set(page_files web/index.html web/page.js web/page.css data/roteval.svg)
 foreach(file IN LISTS page_files)
-  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
-  configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/checked/${file} COPYONLY)
+  get_filename_component(name ${file} NAME)
+  configure_file(${CMAKE_SOURCE_DIR}/${file} ${CMAKE_BINARY_DIR}/${name} COPYONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/${file} ${CMAKE_BINARY_DIR}/checked/${name} COPYONLY)
 endforeach()

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "displays/screen_words.h"
 #include "displays/web_keys.h"
 #include "platform/palette.h"
 #include "platform/screen_image.h"
@@ -17,6 +18,9 @@ extern "C" {
 // cursor (column and row from 1, no cursor when column is 0) in its colour 0xRRGGBB over them.
 void roteval_web_present(const std::uint8_t* rgba, int width, int height, int cursorColumn,
                          int cursorRow, int cursorColour);
+// Gives the page the words of the screen just drawn (screenWords, UTF-8), for its text beside
+// the canvas.
+void roteval_web_screen_words(const char* utf8);
 // Suspends the program until the page has queued a key or stopped the run.
 void roteval_web_wait();
 }
@@ -49,6 +53,7 @@ void drawIntoCanvas(const Screen& screen) {
 void drawUnshownScreen() {
   if (!unshownScreen) return;
   drawIntoCanvas(*unshownScreen);
+  roteval_web_screen_words(screenWords(*unshownScreen).c_str());
   unshownScreen.reset();
 }
 

@@ -1,9 +1,10 @@
 // The display of the web page: the screen drawn into the page's canvas, keys from the page.
 // Implements: the screen last presented is handed to the page (640×400 text or 640×480
-// graphics, the cursor apart) when the page can show it, that is when the program is about to
-// suspend or has finished; waitKeyCode takes the next queued key code and, with none queued,
-// suspends the program (ASYNCIFY) until the page queues one; a run the page stops answers
-// keyInterrupted. Does not: draw the page itself, or end the run (the console does).
+// graphics, the cursor apart) with its words (screenWords) when the page can show it, that is
+// when the program is about to suspend or has finished; waitKeyCode takes the next queued key
+// code and, with none queued, suspends the program (ASYNCIFY) until the page queues one; a run
+// the page stops answers keyInterrupted. Does not: draw the page itself, or end the run (the
+// console does).
 #pragma once
 
 #include "platform/display.h"

@@ -27,7 +27,7 @@ constexpr NamedKey extendedKeys[] = {
 };
 
 constexpr NamedKey controlKeys[] = {
-    {"Enter", keyEnter}, {"Escape", keyEscape}, {"Backspace", keyBackspace}, {"Tab", keyTab}};
+    {"Enter", keyEnter}, {"Escape", keyEscape}, {"Backspace", keyBackspace}};
 
 // The one character of `text` in UTF-8; U+FFFD, which code page 437 lacks, when it holds none,
 // more than one or a malformed one.
@@ -40,7 +40,9 @@ char32_t singleCharacter(std::string_view text) {
 
 }  // namespace
 
-bool browserKeepsKey(const WebKey& key) { return key.meta || (key.ctrl && !key.alt); }
+bool browserKeepsKey(const WebKey& key) {
+  return key.meta || (key.ctrl && !key.alt) || key.key == "Tab";
+}
 
 std::vector<int> webKeyCodes(const WebKey& key) {
   if (browserKeepsKey(key)) return {};

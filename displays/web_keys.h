@@ -12,12 +12,13 @@ struct WebKey {
   bool meta = false;
 };
 
-// The browser keeps Ctrl or Cmd with a key (reload, close, zoom...). AltGr, which some
-// systems report as Ctrl+Alt, still types its character.
+// The browser keeps Ctrl or Cmd with a key (reload, close, zoom...), and Tab, with Shift or
+// not, which moves the focus between the screen and the page's controls: the program has no use
+// for it. AltGr, which some systems report as Ctrl+Alt, still types its character.
 bool browserKeepsKey(const WebKey& key);
 
 // The key codes of a key press, as the window gives them: a character's code page 437 code
-// (in the user's layout: the key's own character), 13 Enter, 27 Esc, 8 Backspace, 9 Tab, 0 then
+// (in the user's layout: the key's own character), 13 Enter, 27 Esc, 8 Backspace, 0 then
 // the scan code for arrows, Home, End, Page Up/Down, Insert, Delete and F1–F10. Nothing for a
 // key the browser keeps, a dead key, a modifier alone or a character the old PC had not.
 std::vector<int> webKeyCodes(const WebKey& key);

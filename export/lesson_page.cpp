@@ -116,16 +116,28 @@ std::string pointsText(const TorsorState& t) {
          " ; 0 ; 0) cm pour i de −" + integerText(n) + " à " + integerText(n);
 }
 
-std::string torsorSection() {
+}  // namespace
+
+std::string torsorRowsHtml() {
   const TorsorState& t = torsorState;
-  return "<section>\n<h2>Le torseur en O</h2>\n<table class=\"torseur\">\n" +
-         rowOf("Point O", vectorText(t.origin, 2) + " cm") +
+  return rowOf("Point O", vectorText(t.origin, 2) + " cm") +
          rowOf("Résultante Ro",
                vectorText(t.resultant, 2) + " N, norme " + number(t.resultantNorm, 2) + " N") +
          rowOf("Moment en O, Mo",
                vectorText(t.momentO, 2) + " N.m, norme " + number(vectorNorm(t.momentO), 2) +
                    " N.m (le rapport l’arrondit à " + number(t.momentONorm, 0) + ")") +
-         rowOf("Points I", pointsText(t)) +
+         rowOf("Points I", pointsText(t));
+}
+
+std::string screenLegendText() {
+  return "Vert : résultante en O (décalée de 2 points) ; blanc : moment en O ; bleu : résultante "
+         "en I ; rouge : moment en I ; magenta : axes et cadre.";
+}
+
+namespace {
+
+std::string torsorSection() {
+  return "<section>\n<h2>Le torseur en O</h2>\n<table class=\"torseur\">\n" + torsorRowsHtml() +
          "</table>\n<p>Le moment en un point I se déduit du moment en O par la formule de "
          "transport : MI = Mo + Ro ∧ OI, avec OI en mètres.</p>\n</section>\n";
 }
@@ -146,8 +158,7 @@ std::string figureCaption() {
     onPaper += (onPaper.empty() ? "" : " ; ") + inkName(role) + " : " + std::string(role.role);
   }
   return "<figcaption>Vue isométrique au zoom " + number(torsorState.zoomFactor, 2) +
-         ".<span class=\"ecran\"> Vert : résultante en O (décalée de 2 points) ; blanc : moment "
-         "en O ; bleu : résultante en I ; rouge : moment en I ; magenta : axes et cadre."
+         ".<span class=\"ecran\"> " + screenLegendText() +
          "</span><span class=\"papier\"> Sur papier blanc, des encres lisibles, et des tirets "
          "ou des pointillés là où le gris d’une impression en noir et blanc ne les distingue "
          "pas : " +

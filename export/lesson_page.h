@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "export/point_table.h"
@@ -14,6 +15,13 @@ inline constexpr int handoutRowLimit = 201;
 
 // The step k between the points of a sweep of 2N + 1 points that the handout shows.
 int handoutRowStride(int pointCount);
+
+// The pieces the handout shares with the drawing's description on the web page, for the torsor
+// in torsorState. The torsor at O as rows (<tr>) of a two-column table: O, Ro and Mo with their
+// norms, where the points I are and their step, in French typography.
+std::string torsorRowsHtml();
+// The figure's colours by role, as the screen shows them: "Vert : résultante en O …".
+std::string screenLegendText();
 
 // Writes a self-contained French HTML page for the torsor in torsorState, whose sweep is
 // `points` and invariants `invariants`: `figureSvg` is the <svg> element of its last drawing

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/number_text.h"
 #include "platform/palette.h"
 #include "platform/shortest_decimal.h"
 
@@ -38,7 +39,7 @@ std::string shortestDecimal(double v) {
 std::size_t writeShortestDecimal(char* out, std::size_t room, double v) {
   // An overflowing moment reads as the report writes it, not as "inf".
   if (std::isfinite(v)) return writeShortestText(out, room, v);
-  const std::string_view text = std::isnan(v) ? "NaN" : v < 0 ? "-Inf" : "Inf";
+  const std::string_view text = nonFiniteText(v);
   if (text.size() > room) return 0;
   text.copy(out, text.size());
   return text.size();

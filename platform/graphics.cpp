@@ -50,6 +50,7 @@ struct Device {
   int lastError = grOk;
   Settings settings;
   std::vector<Primitive> primitives;
+  std::vector<std::string_view> texts;  // held by keptText
 };
 
 Device device;
@@ -194,6 +195,7 @@ void initgraph(int& driver, int& mode, const char* /*path: nothing is loaded fro
   device.active = true;
   device.settings = Settings{};
   device.primitives.clear();
+  device.texts.clear();
   Screen& s = screen();
   s.mode = ScreenMode::graphics;
   s.pixels.fill(0);
@@ -346,10 +348,11 @@ void outtextxy(int x, int y, std::string_view utf8) {
   Primitive p = shape(Primitive::Kind::text, device.settings.colour, left, top,
                       saturatedCoordinate(std::int64_t{left} + strokeTextWidth(font, size, text)),
                       saturatedCoordinate(std::int64_t{top} + strokeTextHeight(font, size)));
+  device.texts.push_back(keptText(text));
   if (recordingPrimitives) {
     p.font = font.number;
     p.size = size;
-    p.text = keptText(text);
+    p.text = device.texts.back();
     record(p);
   }
   for (const TextSegment& t : strokeTextSegments(font, size, text)) {
@@ -365,6 +368,8 @@ int screenCoordinate(double v) {
   const double limit = static_cast<double>(coordinateLimit);
   return static_cast<int>(std::round(std::clamp(v, -limit, limit)));
 }
+
+const std::vector<std::string_view>& writtenTexts() { return device.texts; }
 
 const std::vector<Primitive>& drawnPrimitives() { return device.primitives; }
 

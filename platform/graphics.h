@@ -75,6 +75,11 @@ void outtextxy(int x, int y, std::string_view utf8);
 // are clipped by the device and never wrap. Not-a-number gives 0.
 int screenCoordinate(double v);
 
+// The texts written since the last initgraph, in order, in code page 437, kept whether or not
+// primitives are recorded: what a graphics screen says in words, for a display that reads the
+// screen out (the web page's text beside its canvas).
+const std::vector<std::string_view>& writtenTexts();
+
 // What was drawn since the last initgraph, in order. Coordinates are of the whole screen (the
 // viewport's corner added), before clipping; `clip*` is the viewport rectangle in force.
 struct Primitive {

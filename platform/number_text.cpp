@@ -5,8 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <iterator>
 #include <string_view>
 
 #include "platform/shortest_decimal.h"
@@ -69,12 +67,6 @@ char digitAt(const DecimalDigits& decimal, int index) {
   return decimal.digits[static_cast<std::size_t>(index)];
 }
 
-// What a real that is no number shows; the program never reads one, but must not fail on it.
-std::string nonFiniteText(double x) {
-  if (std::isnan(x)) return "NaN";
-  return x < 0 ? "-Inf" : "Inf";
-}
-
 // Right-aligns in w characters the text appended to `out` since `start`.
 void padFrom(std::string& out, std::size_t start, int w) {
   const std::size_t length = out.size() - start;
@@ -87,79 +79,17 @@ std::string rightAligned(std::string text, int w) {
   return text;
 }
 
-// A whole number right-aligned in w, in one append; "-" before any negative x, also when it
-// rounds to 0 ("-0", as the decimal rounding writes it).
+// A whole number right-aligned in w; "-" before any negative x, also when it rounds to 0 ("-0",
+// as the decimal rounding writes it).
 void appendWholeNumber(std::string& out, double x, long long magnitude, int w) {
-  constexpr std::ptrdiff_t blanks = 16;  // ready before the digits: the usual fields need fewer
-  char text[blanks + 21];
-  std::memset(text, ' ', blanks);
-  char* first = text + blanks;
-  char* const last = std::to_chars(first, std::end(text), magnitude).ptr;
-  if (x < 0) *--first = '-';
-  const std::ptrdiff_t padding = std::max<std::ptrdiff_t>(w - (last - first), 0);
-  const std::ptrdiff_t ready = std::min(padding, first - text);
-  if (padding > ready) out.append(static_cast<std::size_t>(padding - ready), ' ');
-  out.append(first - ready, last);
+  constexpr std::size_t longestText = 21;  // a 64-bit magnitude's 20 digits and a sign
+  const std::size_t start = out.size();
+  const std::size_t room = static_cast<std::size_t>(std::max(w, 0)) + longestText;
+  out.resize(start + room);
+  const std::size_t length =
+      writeWholeNumber(out.data() + start, room, x < 0, static_cast<std::uint64_t>(magnitude), w);
+  out.resize(start + length);
 }
-
-// n's decimal digits written two at a time, ending just before `end`: where they start.
-char* digitsBefore(char* end, long long n) {
-  static constexpr char pairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  // In 32 bits once the number fits, which divides faster.
-  while (n > 0xFFFF'FFFF) {
-    end -= 2;
-    std::memcpy(end, pairs + 2 * (n % 100), 2);
-    n /= 100;
-  }
-  auto m = static_cast<std::uint32_t>(n);
-  while (m >= 100) {
-    end -= 2;
-    std::memcpy(end, pairs + 2 * (m % 100), 2);
-    m /= 100;
-  }
-  if (m >= 10) {
-    end -= 2;
-    std::memcpy(end, pairs + 2 * m, 2);
-  } else {
-    *--end = static_cast<char>('0' + m);
-  }
-  return end;
-}
-
-// How many decimal digits n has; n < 10^11, as the shortcut gives.
-std::size_t digitCount(long long n) {
-  if (n < 100'000) return n < 10 ? 1 : n < 100 ? 2 : n < 1'000 ? 3 : n < 10'000 ? 4 : 5;
-  std::size_t count = 6;
-  for (long long limit = 1'000'000; count < 11 && n >= limit; limit *= 10) ++count;
-  return count;
-}
-
-// The same whole number written at `out` with room for `room` characters: its length, or 0
-// when it needs more room. With room to spare, the blanks go in as one store of fixed size
-// (bytes past the length are scratch) and the digits straight after them, without a library
-// call and without reading back what was just written.
-std::size_t writeWholeNumber(char* out, std::size_t room, double x, long long magnitude, int w) {
-  const std::size_t used = digitCount(magnitude) + (x < 0 ? 1 : 0);
-  const std::size_t length = std::max(used, static_cast<std::size_t>(std::max(w, 0)));
-  if (length > room) return 0;
-  const std::size_t padding = length - used;
-  constexpr std::size_t blanks = 16;
-  if (padding <= blanks && room >= blanks) {
-    std::memcpy(out, "                ", blanks);
-  } else {
-    std::memset(out, ' ', padding);
-  }
-  if (x < 0) out[padding] = '-';
-  digitsBefore(out + length, magnitude);
-  return length;
-}
-
-// The general way of writeFixedText, through a string; kept out of its hot path.
-[[gnu::noinline]] std::size_t writeByDecimalDigits(char* out, std::size_t room, double x, int w,
-                                                   int d);
 
 // x with `decimals` decimals, rounded on its shortest decimal form to 11 significant digits,
 // then to the decimals shown.
@@ -183,7 +113,7 @@ void appendDecimalFixed(std::string& out, double x, int decimals) {
 // the binary value skip the decimal digits.
 void appendFixed(std::string& out, double x, int w, int d, bool shortcut) {
   if (!std::isfinite(x)) {
-    out += rightAligned(nonFiniteText(x), w);
+    out += rightAligned(std::string(nonFiniteText(x)), w);
     return;
   }
   if (shortcut && d <= 0) {
@@ -198,14 +128,6 @@ void appendFixed(std::string& out, double x, int w, int d, bool shortcut) {
   padFrom(out, start, w);
 }
 
-std::size_t writeByDecimalDigits(char* out, std::size_t room, double x, int w, int d) {
-  std::string text;
-  appendFixed(text, x, w, d, true);
-  if (text.size() > room) return 0;
-  std::memcpy(out, text.data(), text.size());
-  return text.size();
-}
-
 }  // namespace
 
 std::string fixedText(double x, int w, int d) {
@@ -216,23 +138,6 @@ std::string fixedText(double x, int w, int d) {
 
 void appendFixedText(std::string& out, double x, int w, int d) { appendFixed(out, x, w, d, true); }
 
-std::size_t writeFixedText(char* out, std::size_t room, double x, int w, int d) {
-  // Not-a-number and the infinities take no shortcut.
-  if (d <= 0) {
-    if (const long long whole = numberText::binaryRoundedMagnitude(x);
-        whole != numberText::noShortcut) {
-      return writeWholeNumber(out, room, x, whole, w);
-    }
-  }
-  return writeByDecimalDigits(out, room, x, w, d);
-}
-
-std::size_t writeWholeNumberText(char* out, std::size_t room, double x, int w) noexcept {
-  const long long whole = numberText::binaryRoundedMagnitude(x);
-  return whole == numberText::noShortcut ? needsDecimalDigits
-                                         : writeWholeNumber(out, room, x, whole, w);
-}
-
 std::string fixedTextByDecimalDigits(double x, int w, int d) {
   std::string text;
   appendFixed(text, x, w, d, false);
@@ -240,7 +145,7 @@ std::string fixedTextByDecimalDigits(double x, int w, int d) {
 }
 
 std::string scientificText(double x, int w) {
-  if (!std::isfinite(x)) return rightAligned(nonFiniteText(x), w);
+  if (!std::isfinite(x)) return rightAligned(std::string(nonFiniteText(x)), w);
   const int shown = std::clamp(w - 6, 2, significantDigits);
   DecimalDigits decimal = decimalDigitsOf(x);
   roundToDigits(decimal, significantDigits);
@@ -252,10 +157,27 @@ std::string scientificText(double x, int w) {
   text += '.';
   for (int i = 1; i < shown; ++i) text += digitAt(decimal, i);
   text += exponent < 0 ? "E-" : "E+";
-  const std::string exponentDigits = std::to_string(std::abs(exponent));
+  const std::string exponentDigits = integerText(std::abs(exponent));
   if (exponentDigits.size() < 2) text += '0';
   text += exponentDigits;
   return rightAligned(std::move(text), w);
 }
 
-std::string integerText(long long n) { return std::to_string(n); }
+std::string integerText(long long n) {
+  const bool negative = n < 0;
+  // The magnitude in unsigned arithmetic, where the most negative n has one as well.
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+  char text[24];
+  return std::string(text, writeWholeNumber(text, sizeof text, negative, magnitude, 0));
+}
+
+std::string_view nonFiniteText(double x) {
+  if (std::isnan(x)) return "NaN";
+  return x < 0 ? "-Inf" : "Inf";
+}
+
+std::string_view standardNonFiniteText(double x) {
+  if (std::isnan(x)) return std::signbit(x) ? "-nan" : "nan";
+  return std::signbit(x) ? "-inf" : "inf";
+}

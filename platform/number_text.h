@@ -3,12 +3,13 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
+#include <string_view>
+
+#include "platform/whole_number.h"
 
 // v rounded to the nearest whole number, halves away from zero; never wraps (a huge v stays
 // huge). Not-a-number stays not-a-number. Inline and without libm: the drawing rounds every
@@ -27,17 +28,6 @@ inline double rounded(double v) {
 std::string fixedText(double x, int w, int d);
 // The same text appended to `out`, for writers that build a line in place.
 void appendFixedText(std::string& out, double x, int w, int d);
-// The same text written at `out`, which has room for `room` characters: its length, or 0 when
-// it needs more room. The room past the length may be overwritten. For the report's rows,
-// formatted straight into the file's buffer.
-std::size_t writeFixedText(char* out, std::size_t room, double x, int w, int d);
-// writeFixedText without decimals for the numbers whose rounding on the binary value gives the
-// digits (nearly all of them), in a call that never throws: its length, 0 when it needs more
-// room, or needsDecimalDigits when only writeFixedText can write x. For the report's rows: on
-// the web page a call that may throw, made while an object waits to be destroyed, goes through
-// JavaScript.
-inline constexpr std::size_t needsDecimalDigits = static_cast<std::size_t>(-1);
-std::size_t writeWholeNumberText(char* out, std::size_t room, double x, int w) noexcept;
 // fixedText always the decimal way, without the shortcut it takes for numbers written without
 // decimals: the reference that shortcut is checked against.
 std::string fixedTextByDecimalDigits(double x, int w, int d);
@@ -45,6 +35,11 @@ std::string fixedTextByDecimalDigits(double x, int w, int d);
 std::string scientificText(double x, int w);
 // n in decimal, "-" before a negative value.
 std::string integerText(long long n);
+// What the texts above show of a real that is no number: "NaN", "Inf" or "-Inf". The program
+// never reads one, but must not fail on it.
+std::string_view nonFiniteText(double x);
+// The same as the standard library's to_chars spells it: "nan", "-nan", "inf" or "-inf".
+std::string_view standardNonFiniteText(double x);
 
 // The shortcut of the numbers written without decimals, inline for the report's rows.
 namespace numberText {
@@ -71,43 +66,17 @@ inline constexpr long long noShortcut = -1;
 
 }  // namespace numberText
 
-// The report's usual number, inline in the row's own code: x rounded to a whole number of at
-// most 7 digits, right-aligned in w <= 8 characters and written in one 8-byte store at `out`,
-// which has room for 8 bytes (those past the length are scratch). Its length, or 0 when x is
-// not such a number (or its rounding needs the decimal digits): writeWholeNumberText then.
-[[gnu::always_inline]] inline std::size_t writeShortWholeNumber(char* out, double x,
-                                                                int w) noexcept {
+// fixedText without decimals written at `out`, which has room for `room` characters, for the
+// numbers whose rounding on the binary value gives the digits (nearly all of them), inline and
+// in a call that never throws: its length, 0 when it needs more room, or needsDecimalDigits when
+// only fixedText can write x. For the report's rows: on the web page a call that may throw, made
+// while an object waits to be destroyed, goes through JavaScript. With room for 8 bytes, those
+// past the length are scratch.
+inline constexpr std::size_t needsDecimalDigits = static_cast<std::size_t>(-1);
+[[gnu::always_inline]] inline std::size_t writeWholeNumberText(char* out, std::size_t room,
+                                                               double x, int w) noexcept {
   const long long whole = numberText::binaryRoundedMagnitude(x);
-  if (whole == numberText::noShortcut || whole >= 10'000'000 || w > 8) return 0;
-  const auto n = static_cast<std::uint32_t>(whole);
-  // Two halves of 4 digits, then 2 pairs in each, then a digit a byte, the leftmost in the
-  // lowest byte: each step divides every lane at once by a multiplication, exact for the
-  // values a lane holds.
-  std::uint64_t lanes = (n / 10'000) | (std::uint64_t{n % 10'000} << 32);
-  const std::uint64_t hundreds = ((lanes * 10'486) >> 20) & 0x0000'007F'0000'007F;
-  lanes = hundreds | ((lanes - hundreds * 100) << 16);
-  const std::uint64_t tens = ((lanes * 103) >> 10) & 0x000F'000F'000F'000F;
-  lanes = tens | ((lanes - tens * 10) << 8);
-  // The count by branches rather than from the digits: a predicted count lets what follows
-  // the number be placed before its digits are known. At least one leading zero is left, for
-  // the sign.
-  const int digits = n < 10'000 ? (n < 10      ? 1
-                                   : n < 100   ? 2
-                                   : n < 1'000 ? 3
-                                               : 4)
-                                : (n < 100'000     ? 5
-                                   : n < 1'000'000 ? 6
-                                                   : 7);
-  const int leadingZeros = 8 - digits;
-  const std::uint64_t blanks = (std::uint64_t{1} << (8 * leadingZeros)) - 1;
-  std::uint64_t text =
-      ((lanes + 0x3030'3030'3030'3030) & ~blanks) | (0x2020'2020'2020'2020 & blanks);
+  if (whole == numberText::noShortcut) return needsDecimalDigits;
   // "-" before any negative x, also one that rounds to 0, as the decimal rounding writes it.
-  const bool negative = x < 0;
-  if (negative) text ^= std::uint64_t{' ' ^ '-'} << (8 * (leadingZeros - 1));
-  const int length = std::max(w, digits + (negative ? 1 : 0));
-  text >>= 8 * (8 - length);
-  if constexpr (std::endian::native == std::endian::big) text = __builtin_bswap64(text);
-  std::memcpy(out, &text, sizeof text);
-  return static_cast<std::size_t>(length);
+  return writeWholeNumber(out, room, x < 0, static_cast<std::uint64_t>(whole), w);
 }

@@ -1,115 +1,141 @@
-// Exact conversions of doubles: the standard library's where it has them, else printf/strtod.
+// Exact conversions of doubles. The shortest digits come from {fmt}, in every build (the
+// Dragonbox algorithm of its shortest texts), laid out as std::to_chars lays them out; a decimal
+// is read by the standard library where it has std::from_chars, else by strtod.
 #include "platform/shortest_decimal.h"
 
+#include <fmt/compile.h>
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <version>
 
+#include "platform/number_text.h"
+#include "platform/whole_number.h"
+
 namespace {
 
-// A positive finite double's decimal: d1.d2d3… × 10^exponent.
+// A positive finite double's shortest decimal: d1.d2d3… × 10^exponent, without trailing zeros.
 struct Digits {
-  std::string digits;
+  // Room past the digits for whole copies; left uninitialised, as only the digits are read.
+  std::array<char, 40> digits;
+  int count = 0;
   int exponent = 0;
 };
 
-// The digits and exponent of printf's "%.*e" text.
-Digits digitsOfScientific(std::string_view text) {
-  Digits decimal;
-  const std::size_t e = text.find('e');
-  for (const char c : text.substr(0, e)) {
-    if (c != '.') decimal.digits += c;
+// The digits of a significand below 10^17 at `out`, which has room for 24: their count. Eight
+// at a time, each eight in one 64-bit word.
+int writeSignificand(char* out, std::uint64_t significand) {
+  constexpr std::uint64_t eightPlaces = 100'000'000;
+  const auto putEight = [](char* at, std::uint32_t n) {
+    const std::uint64_t word = wholeNumber::inMemoryOrder(wholeNumber::eightDigits(n));
+    std::memcpy(at, &word, sizeof word);
+  };
+  std::uint64_t head = significand;
+  int tailWords = 0;
+  std::array<std::uint32_t, 2> tails{};
+  while (head >= eightPlaces) {
+    tails[static_cast<std::size_t>(tailWords++)] = static_cast<std::uint32_t>(head % eightPlaces);
+    head /= eightPlaces;
   }
-  decimal.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
-  return decimal;
+  const auto first = static_cast<std::uint32_t>(head);
+  const int headCount = wholeNumber::shortDigitCount(first);
+  char headDigits[8];
+  putEight(headDigits, first);
+  std::memcpy(out, headDigits + 8 - headCount, 8);
+  char* end = out + headCount;
+  for (int i = tailWords - 1; i >= 0; --i, end += 8)
+    putEight(end, tails[static_cast<std::size_t>(i)]);
+  return static_cast<int>(end - out);
 }
 
-bool readsBack(const Digits& decimal, double magnitude) {
-  const std::string text = decimal.digits.substr(0, 1) + "." + decimal.digits.substr(1) + "e" +
-                           std::to_string(decimal.exponent);
-  return std::strtod(text.c_str(), nullptr) == magnitude;
-}
-
-// The decimal one unit of its last digit above (step 1) or below (step -1).
-Digits stepped(Digits decimal, int step) {
-  std::string& d = decimal.digits;
-  std::size_t i = d.size();
-  if (step > 0) {
-    while (i > 0 && d[i - 1] == '9') d[--i] = '0';
-    if (i == 0) {
-      d.insert(d.begin(), '1');
-      ++decimal.exponent;
-    } else {
-      ++d[i - 1];
-    }
-  } else {
-    while (i > 0 && d[i - 1] == '0') d[--i] = '9';
-    --d[i - 1];  // the leading digit is never 0, so the borrow stops within the digits
-    if (d.front() == '0' && d.size() > 1) {
-      d.erase(d.begin());
-      --decimal.exponent;
-    }
-  }
-  return decimal;
-}
-
-Digits withoutTrailingZeros(Digits decimal) {
-  while (decimal.digits.size() > 1 && decimal.digits.back() == '0') decimal.digits.pop_back();
-  return decimal;
-}
-
-// The fewest digits that read back as `magnitude`, the nearest to it among those. printf's
-// correctly rounded digits are the nearest of their length; when they fall just outside the
-// narrower half of the interval that reads back (below a power of two), the neighbour on the
-// other side may still be inside it.
+// The shortest digits that read back as `magnitude`, from {fmt}'s Dragonbox: its significand
+// and power of ten (no trailing zeros), written out. The digits of the library's own shortest
+// texts, without the formatting that std::to_chars's layout would undo.
 Digits shortestDigits(double magnitude) {
-  if (magnitude == 0) return {"0", 0};
-  char text[40];
-  for (int precision = 1;; ++precision) {
-    std::snprintf(text, sizeof text, "%.*e", precision - 1, magnitude);
-    const Digits nearest = digitsOfScientific(text);
-    if (readsBack(nearest, magnitude)) return withoutTrailingZeros(nearest);
-    for (const int step : {1, -1}) {
-      const Digits neighbour = stepped(nearest, step);
-      if (readsBack(neighbour, magnitude)) return withoutTrailingZeros(neighbour);
-    }
+  Digits decimal;
+  if (magnitude == 0) {
+    decimal.digits[0] = '0';
+    decimal.count = 1;
+    return decimal;
+  }
+  const auto shortest = fmt::detail::dragonbox::to_decimal(magnitude);
+  decimal.count = writeSignificand(decimal.digits.data(), shortest.significand);
+  decimal.exponent = shortest.exponent + decimal.count - 1;
+  return decimal;
+}
+
+// A text of at most shortestTextRoom characters, made in place.
+struct Text {
+  std::array<char, shortestTextRoom + 24> chars;  // only what was put is read
+  char* end = chars.data();
+
+  void put(char c) { *end++ = c; }
+  void put(std::string_view s) {
+    for (const char c : s) *end++ = c;
+  }
+  // The room past the text holds a whole copy of the digits, only `to - from` of which count.
+  void putDigits(const Digits& d, int from, int to) {
+    std::memcpy(end, d.digits.data() + from, 17);
+    end += to - from;
+  }
+  std::size_t size() const { return static_cast<std::size_t>(end - chars.data()); }
+};
+
+std::size_t scientificLength(const Digits& d) {
+  const int exponentDigits = std::abs(d.exponent) >= 100 ? 3 : 2;
+  return static_cast<std::size_t>(d.count + (d.count > 1 ? 1 : 0) + 2 + exponentDigits);
+}
+
+void putScientific(Text& text, const Digits& d) {
+  text.putDigits(d, 0, 1);
+  if (d.count > 1) {
+    text.put('.');
+    text.putDigits(d, 1, d.count);
+  }
+  text.put(d.exponent < 0 ? "e-" : "e+");
+  const int magnitude = std::abs(d.exponent);
+  if (magnitude >= 100) text.put(static_cast<char>('0' + magnitude / 100));
+  text.put(static_cast<char>('0' + magnitude / 10 % 10));
+  text.put(static_cast<char>('0' + magnitude % 10));
+}
+
+// The fixed form: a whole number whose digits stop before the point is written exactly (it has
+// exponent + 1 digits, as its shortest decimal), as the standard's nearest text of that length.
+std::size_t fixedLength(const Digits& d) {
+  if (d.exponent >= d.count - 1) return static_cast<std::size_t>(d.exponent) + 1;
+  if (d.exponent >= 0) return static_cast<std::size_t>(d.count) + 1;
+  return static_cast<std::size_t>(d.count - d.exponent) + 1;
+}
+
+void putFixed(Text& text, const Digits& d, double magnitude) {
+  if (d.exponent >= d.count - 1) {
+    text.end = fmt::format_to(text.end, FMT_COMPILE("{:.0f}"), magnitude);
+  } else if (d.exponent >= 0) {
+    text.putDigits(d, 0, d.exponent + 1);
+    text.put('.');
+    text.putDigits(d, d.exponent + 1, d.count);
+  } else {
+    text.put("0.");
+    for (int i = -1; i > d.exponent; --i) text.put('0');
+    text.putDigits(d, 0, d.count);
   }
 }
 
-std::string exponentText(int exponent) {
-  const std::string digits = std::to_string(std::abs(exponent));
-  return std::string(exponent < 0 ? "e-" : "e+") + (digits.size() < 2 ? "0" : "") + digits;
-}
-
-std::string scientificForm(const Digits& decimal) {
-  std::string text(1, decimal.digits.front());
-  if (decimal.digits.size() > 1) text += '.' + decimal.digits.substr(1);
-  return text + exponentText(decimal.exponent);
-}
-
-// The fixed form of the shortest digits; a whole number whose digits stop before the point is
-// written exactly, as the standard's nearest text of that length.
-std::string fixedForm(const Digits& decimal, double magnitude) {
-  const auto count = static_cast<int>(decimal.digits.size());
-  if (decimal.exponent >= count - 1) {
-    char text[320];
-    std::snprintf(text, sizeof text, "%.0f", magnitude);
-    return text;
+// The shorter of the fixed and the scientific form, fixed on a tie: never longer than the
+// longest scientific text, "2.2250738585072014e-308".
+void putShortest(Text& text, double magnitude) {
+  const Digits decimal = shortestDigits(magnitude);
+  if (fixedLength(decimal) <= scientificLength(decimal)) {
+    putFixed(text, decimal, magnitude);
+  } else {
+    putScientific(text, decimal);
   }
-  if (decimal.exponent >= 0) {
-    const auto whole = static_cast<std::size_t>(decimal.exponent + 1);
-    return decimal.digits.substr(0, whole) + '.' + decimal.digits.substr(whole);
-  }
-  return "0." + std::string(static_cast<std::size_t>(-decimal.exponent - 1), '0') + decimal.digits;
-}
-
-std::string nonFiniteText(double v) {
-  const char* sign = std::signbit(v) ? "-" : "";
-  return std::string(sign) + (std::isnan(v) ? "nan" : "inf");
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -122,21 +148,6 @@ const char* skipDigits(const char* p, const char* last) {
 }  // namespace
 
 namespace portable {
-
-std::string shortestText(double v) {
-  if (!std::isfinite(v)) return nonFiniteText(v);
-  const double magnitude = std::fabs(v);
-  const Digits decimal = shortestDigits(magnitude);
-  const std::string sign = std::signbit(v) ? "-" : "";
-  std::string scientific = scientificForm(decimal);
-  std::string fixed = fixedForm(decimal, magnitude);
-  return sign + (fixed.size() <= scientific.size() ? fixed : scientific);
-}
-
-std::string shortestScientificText(double v) {
-  if (!std::isfinite(v)) return nonFiniteText(v);
-  return (std::signbit(v) ? "-" : "") + scientificForm(shortestDigits(std::fabs(v)));
-}
 
 std::from_chars_result readDecimalReal(const char* first, const char* last, double& value) {
   const char* p = first != last && *first == '-' ? first + 1 : first;
@@ -166,26 +177,25 @@ std::from_chars_result readDecimalReal(const char* first, const char* last, doub
 
 }  // namespace portable
 
-#if defined(__cpp_lib_to_chars)
-
 std::string shortestScientificText(double v) {
-  char text[shortestTextRoom];
-  const auto written =
-      std::to_chars(std::begin(text), std::end(text), v, std::chars_format::scientific);
-  return std::string(text, written.ptr);
+  Text text;
+  if (!std::isfinite(v)) {
+    text.put(standardNonFiniteText(v));
+  } else {
+    if (std::signbit(v)) text.put('-');
+    putScientific(text, shortestDigits(std::fabs(v)));
+  }
+  return std::string(text.chars.data(), text.size());
 }
 
+#if defined(__cpp_lib_to_chars)
 std::from_chars_result readDecimalReal(const char* first, const char* last, double& value) {
   return std::from_chars(first, last, value);
 }
-
 #else
-
-std::string shortestScientificText(double v) { return portable::shortestScientificText(v); }
 std::from_chars_result readDecimalReal(const char* first, const char* last, double& value) {
   return portable::readDecimalReal(first, last, value);
 }
-
 #endif
 
 std::size_t writeShortestText(char* out, std::size_t room, double v) {
@@ -193,16 +203,22 @@ std::size_t writeShortestText(char* out, std::size_t room, double v) {
   // of 10000 with 1e+04), and an integer's digits cost a fraction of a double's search: the
   // export's columns of positions and constant components are such numbers.
   if (v > -1e5 && v < 1e5 && v == std::trunc(v) && !(v == 0 && std::signbit(v))) {
-    const auto written = std::to_chars(out, out + room, static_cast<int>(v));
-    return written.ec == std::errc{} ? static_cast<std::size_t>(written.ptr - out) : 0;
+    const auto n = static_cast<int>(v);
+    return writeWholeNumber(out, room, n < 0, static_cast<std::uint64_t>(n < 0 ? -n : n), 0);
   }
-#if defined(__cpp_lib_to_chars)
-  const auto written = std::to_chars(out, out + room, v);
-  return written.ec == std::errc{} ? static_cast<std::size_t>(written.ptr - out) : 0;
-#else
-  const std::string text = portable::shortestText(v);
+  Text text;
+  if (!std::isfinite(v)) {
+    text.put(standardNonFiniteText(v));
+  } else {
+    if (std::signbit(v)) text.put('-');
+    putShortest(text, std::fabs(v));
+  }
   if (text.size() > room) return 0;
-  std::memcpy(out, text.data(), text.size());
+  // The usual room, that of the longest text, takes the whole of it in one copy of known size.
+  if (room >= shortestTextRoom) {
+    std::memcpy(out, text.chars.data(), shortestTextRoom);
+  } else {
+    std::memcpy(out, text.chars.data(), text.size());
+  }
   return text.size();
-#endif
 }

@@ -1,8 +1,10 @@
 // Doubles to and from decimal text exactly: the shortest decimal that reads back as the same
-// double, the correctly rounded double of a decimal, and a double's bits. Where the standard
-// library converts doubles itself (std::to_chars, std::from_chars), these are its conversions;
-// emscripten's libc++ has neither and gets the portable forms, built on the C library's exact
-// printf and strtod. A double's bits are copied, as std::bit_cast would, in every build.
+// double, the correctly rounded double of a decimal, and a double's bits. The shortest digits
+// come from {fmt} in every build, laid out as std::to_chars lays them out, so that the program
+// and the web page (whose libc++ has no floating-point std::to_chars) write the same texts; a
+// decimal is read by std::from_chars, or where the standard library lacks it by the portable
+// reader, built on the C library's exact strtod. A double's bits are copied, as std::bit_cast
+// would, in every build.
 #pragma once
 
 #include <charconv>
@@ -13,8 +15,9 @@
 
 // What std::to_chars(out, out + room, v) writes: the shortest text that reads back as v, in
 // fixed or scientific form, whichever is shorter (fixed on a tie); "inf", "-inf", "nan", "-nan".
-// Its length, or 0 when it needs more room (shortestTextRoom is always enough). For the
-// export's tables, which write hundreds of thousands of them straight into their buffer.
+// Its length, or 0 when it needs more room (shortestTextRoom is always enough); the bytes past
+// the length, within the room, are scratch. For the export's tables, which write hundreds of
+// thousands of them straight into their buffer.
 std::size_t writeShortestText(char* out, std::size_t room, double v);
 constexpr std::size_t shortestTextRoom = 24;  // the longest, "-2.2250738585072014e-308"
 // What std::to_chars(first, last, v, std::chars_format::scientific) writes: the shortest
@@ -34,9 +37,7 @@ inline std::uint64_t bitsOf(double v) {
   return bits;
 }
 
-// The portable forms, built everywhere so that they are checked against the standard ones.
+// The portable reader, built everywhere so that it is checked against the standard one.
 namespace portable {
-std::string shortestText(double v);
-std::string shortestScientificText(double v);
 std::from_chars_result readDecimalReal(const char* first, const char* last, double& value);
 }  // namespace portable

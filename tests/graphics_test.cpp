@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/display.h"
@@ -394,6 +397,28 @@ TEST_F(GraphicsTest, WithAFilterLinesBeyondItsSureReachAreLeftOutUnasked) {
   setPrimitiveRecording(false);
   EXPECT_TRUE(isHiddenBox(201, 0, 400, 100));
   setPrimitiveRecording(true);
+}
+
+// The texts a graphics screen shows in words, for the web page's text beside its canvas: kept
+// in order whether or not primitives are recorded, forgotten when graphics start again.
+TEST_F(GraphicsTest, WrittenTextsAreKeptInOrderUntilTheNextStart) {
+  startVga();
+  drawOneOfEach();
+  outtextxy(50, 170, "± OX");
+  const std::string first = utf8ToCp437("Tracé é");
+  const std::string second = utf8ToCp437("± OX");
+  const std::vector<std::string_view> expected = {first, second};
+  EXPECT_EQ(writtenTexts(), expected);
+  setPrimitiveRecording(false);
+  restartGraphics();
+  EXPECT_TRUE(writtenTexts().empty());
+  drawOneOfEach();
+  outtextxy(50, 170, "± OX");
+  EXPECT_EQ(writtenTexts(), expected);
+  setPrimitiveRecording(true);
+  closegraph();
+  outtextxy(0, 0, "hors du mode graphique");
+  EXPECT_EQ(writtenTexts(), expected);
 }
 
 TEST_F(GraphicsTest, ACopyOfTheListKeepsItsTextsAfterTheNextStart) {

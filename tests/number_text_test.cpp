@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iomanip>
 #include <limits>
 #include <random>
@@ -105,70 +107,104 @@ TEST(FixedText, WholeNumberShortcutWritesWhatTheDecimalRoundingWrites) {
   }
 }
 
-// The report's call that never throws writes what writeFixedText writes without decimals, and
-// leaves to it the numbers the binary rounding cannot write.
-TEST(FixedText, WholeNumberTextWritesWhatWriteFixedTextWrites) {
+// The report's call that never throws writes what fixedText writes without decimals, in every
+// field up to and past one 8-byte store, and leaves to it the numbers the binary rounding
+// cannot write.
+TEST(FixedText, WholeNumberTextWritesWhatFixedTextWrites) {
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   constexpr double inf = std::numeric_limits<double>::infinity();
   // clang-format off
-  const double written[] = {0, -0.0, 0.3, -0.3, 12.4, -12.6, 32767, -32767 * 0.4, 123456789.4,
-                            99999999999.0, -99999999999.0};
-  const double left[] = {2.5, -2.5, 0.5000000000000001, 1e11, -1e11, 1e300, nan, inf, -inf};
+  const double written[] = {0, -0.0, 0.3, -0.3, 0.7, -0.7, 9, 9.4, 10, -9.6, 12.4, -12.6, 99, 100,
+                            999.6, 9999, 10000, 10001, -10000, 32767, -32767, 32767 * 0.4,
+                            -32767 * 0.4, 99999, 100000, 999999, -1000000, 1234567, -1234567,
+                            9999999, -9999999, 9999999.4, -9999999.4, 9999999.6, 1e7, -1e7,
+                            12345678, 99999999, -99999999, 123456789.4, 99999999999.0,
+                            -99999999999.0, 0.4999, 1e-300, -1e-300};
+  const double left[] = {2.5, -2.5, 12345.5, 0.49999999999999994, 0.5000000000000001, 9999999.5,
+                         1e11, -1e11, 1e300, nan, inf, -inf};
   // clang-format on
   char quick[400];
-  char full[400];
-  for (const double x : written) {
-    for (const int w : {0, 5, 20}) {
+  for (const int w : {0, 1, 2, 4, 5, 7, 8, 9, 20}) {
+    for (const double x : written) {
       const std::size_t length = writeWholeNumberText(quick, sizeof quick, x, w);
       ASSERT_NE(length, needsDecimalDigits) << x;
-      const std::size_t expected = writeFixedText(full, sizeof full, x, w, 0);
-      EXPECT_EQ(std::string(quick, length), std::string(full, expected)) << x << " w=" << w;
+      EXPECT_EQ(std::string(quick, length), fixedText(x, w, 0)) << x << " w=" << w;
     }
-  }
-  for (const double x : left) {
-    EXPECT_EQ(writeWholeNumberText(quick, sizeof quick, x, 5), needsDecimalDigits) << x;
+    for (const double x : left) {
+      EXPECT_EQ(writeWholeNumberText(quick, sizeof quick, x, w), needsDecimalDigits) << x;
+    }
   }
   EXPECT_EQ(writeWholeNumberText(quick, 4, 12345, 5), 0u);
-}
-
-// The report's inline number writes what writeFixedText writes without decimals, and leaves
-// every other number to it.
-TEST(FixedText, ShortWholeNumberWritesWhatWriteFixedTextWrites) {
-  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-  constexpr double inf = std::numeric_limits<double>::infinity();
-  // clang-format off
-  const double written[] = {0, -0.0, 0.3, -0.3, 0.7, -0.7, 9, 9.4, 10, -9.6, 99, 100, 999.6,
-                            9999, 10000, 10001, -10000, 32767, -32767, 32767 * 0.4, 99999,
-                            100000, 999999, -1000000, 1234567, -1234567, 9999999, -9999999,
-                            9999999.4, -9999999.4, 0.4999, 1e-300, -1e-300};
-  const double left[] = {2.5, -2.5, 12345.5, 0.49999999999999994, 9999999.5, 9999999.6, 1e7, -1e7,
-                         12345678, 1e300, nan, inf, -inf};
-  // clang-format on
-  char quick[16];
-  char full[400];
-  for (const int w : {0, 1, 2, 4, 5, 7, 8}) {
-    for (const double x : written) {
-      const std::size_t length = writeShortWholeNumber(quick, x, w);
-      ASSERT_NE(length, 0u) << x << " w=" << w;
-      const std::size_t expected = writeFixedText(full, sizeof full, x, w, 0);
-      EXPECT_EQ(std::string(quick, length), std::string(full, expected)) << x << " w=" << w;
-    }
-    for (const double x : left) EXPECT_EQ(writeShortWholeNumber(quick, x, w), 0u) << x;
-  }
-  EXPECT_EQ(writeShortWholeNumber(quick, 5, 9), 0u);  // a field wider than one store
 
   std::mt19937_64 random(20261223);
-  std::uniform_int_distribution<int> digits(0, 7);
+  std::uniform_int_distribution<int> digits(0, 10);
   std::uniform_real_distribution<double> unit(-1, 1);
-  std::uniform_int_distribution<int> width(0, 8);
+  std::uniform_int_distribution<int> width(0, 12);
   for (int n = 0; n < 200000; ++n) {
     const double scale = std::pow(10.0, digits(random));
     const double x = n % 2 == 0 ? std::round(unit(random) * scale) : unit(random) * scale;
     const int w = width(random);
-    const std::size_t length = writeShortWholeNumber(quick, x, w);
-    if (length == 0) continue;  // within 1e-10 of a half: left to the decimal digits
-    const std::size_t expected = writeFixedText(full, sizeof full, x, w, 0);
-    ASSERT_EQ(std::string(quick, length), std::string(full, expected)) << x << " w=" << w;
+    const std::size_t length = writeWholeNumberText(quick, sizeof quick, x, w);
+    if (length == needsDecimalDigits) continue;  // within 1e-10 of a half: the decimal digits'
+    ASSERT_EQ(std::string(quick, length), fixedText(x, w, 0)) << x << " w=" << w;
+  }
+}
+
+// The one writer of whole numbers: in one store up to 8 characters, in pieces of 8 digits past
+// them, and in any room that holds the text.
+TEST(WholeNumber, WritesTheDigitsTheSignAndTheBlanksInAnyRoomThatHoldsThem) {
+  struct Case {
+    bool negative;
+    std::uint64_t magnitude;
+    int w;
+    std::string text;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {false, 0, 0, "0"},
+      {true, 0, 5, "   -0"},
+      {false, 7, -3, "7"},
+      {false, 42, 8, "      42"},
+      {false, 99999999, 0, "99999999"},        // the most digits of one store
+      {true, 9999999, 8, "-9999999"},          // the most with a sign
+      {true, 99999999, 0, "-99999999"},        // one character past it
+      {false, 100000000, 0, "100000000"},
+      {true, 100000001, 12, "  -100000001"},   // zeros inside a piece of 8
+      {false, 12345, 9, "    12345"},          // a field wider than one store
+      {false, 10000000000000000, 25, "        10000000000000000"},
+      {true, 1234567890123456789, 0, "-1234567890123456789"},
+      {false, std::numeric_limits<std::uint64_t>::max(), 0, "18446744073709551615"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (const std::size_t room :
+         {c.text.size(), std::max<std::size_t>(c.text.size(), 8), std::size_t{64}}) {
+      char out[64];
+      const std::size_t length = writeWholeNumber(out, room, c.negative, c.magnitude, c.w);
+      EXPECT_EQ(std::string(out, length), c.text) << "room " << room;
+    }
+    char out[64];
+    EXPECT_EQ(writeWholeNumber(out, c.text.size() - 1, c.negative, c.magnitude, c.w), 0u);
+  }
+}
+
+// A real that is no number, as the program's texts show it and as the standard library spells it.
+TEST(NonFiniteText, SpellsNotANumberAndTheInfinitiesBothWays) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double x;
+    const char* program;
+    const char* standard;
+  } cases[] = {
+      {std::nan(""), "NaN", "nan"},
+      {-std::nan(""), "NaN", "-nan"},
+      {inf, "Inf", "inf"},
+      {-inf, "-Inf", "-inf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nonFiniteText(c.x), c.program);
+    EXPECT_EQ(standardNonFiniteText(c.x), c.standard);
   }
 }
 

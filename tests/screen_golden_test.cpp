@@ -1,5 +1,6 @@
 // Every distinct screen of the example runs, compared whole with its golden file under
-// tests/golden/screens/<run>/ (see tests/support/screen_golden.h; `make goldens` rewrites them).
+// tests/golden/screens/<run>/, and the example's report with tests/golden/KIMVEL0.TXT (see
+// tests/support/screen_golden.h; `make goldens` rewrites them).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +19,8 @@ const std::string exampleTorsor = "0\r0\r-50\r40\r30\r2\r10\rN";
 struct GoldenRun {
   const char* name;
   std::string keys;
-  bool reportPlaceTaken;  // a directory named KIMVEL0.TXT where the report goes
+  bool reportPlaceTaken;    // a directory named KIMVEL0.TXT where the report goes
+  bool writesGoldenReport;  // its KIMVEL0.TXT is tests/golden/KIMVEL0.TXT
   // The screens the run shows first, in order, one name each; the last is the screen it ended on.
   std::vector<const char*> screens;
 };
@@ -29,6 +31,7 @@ const GoldenRun goldenRuns[] = {
      // one '+' and Esc; the end of the redraw; no, no, and the key of the farewell.
      "t" + exampleTorsor + "O" + " " + "O+\x1b" + " " + "NN" + " ",
      false,
+     true,
      {"title", "form_xo", "form_yo", "form_zo", "form_zs", "form_zmo", "form_point_count",
       "form_step", "modify_question", "report_question", "drawing", "zoom_question", "zoom_dialog",
       "zoom_dialog_plus", "redraw", "redraw_zoom_question", "torsor_question", "farewell", "end"}},
@@ -37,11 +40,13 @@ const GoldenRun goldenRuns[] = {
      // the example ends on.
      "t0\r0\r-50\r0\r0.4\r ",
      false,
+     false,
      {"form_zmo", "message"}},
     {"runtime_error",
      // The report cannot be created where a directory takes its place: error 005.
      "t" + exampleTorsor + "O",
      true,
+     false,
      {"end"}},
 };
 
@@ -100,6 +105,10 @@ TEST(ScreenGoldens, EveryScreenOfTheExampleRunsIsItsGoldenWhole) {
     for (std::size_t i = 0; i < screens.size(); ++i) {
       SCOPED_TRACE(golden.screens[i]);
       expectGolden(screenGoldenText(*screens[i]), *screens[i], goldenPath(golden, i));
+    }
+    if (golden.writesGoldenReport) {
+      expectGoldenReport(fileBytes(dir / "KIMVEL0.TXT"),
+                         std::filesystem::path(ROTEVAL_SOURCE_DIR) / "tests/golden/KIMVEL0.TXT");
     }
     if (updatingGoldens()) removeStaleGoldens(golden);
   }

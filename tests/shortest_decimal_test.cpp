@@ -1,5 +1,7 @@
-// The portable conversions of doubles (the web build's) write and read exactly what the
-// standard library's do, on the numbers of the program's own tables and on many random ones.
+// The conversions of doubles, the same in the program and the web page ({fmt}'s shortest digits
+// laid out as std::to_chars does; the portable reader), write and read exactly what the standard
+// library's do, on the numbers of the program's own tables and on a few thousand random ones;
+// tests/fuzz/fuzz_shortest_decimal.cpp goes on with as many as it is given time for.
 #include "platform/shortest_decimal.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +30,14 @@ std::string standardScientific(double v) {
   return std::string(text, written.ptr);
 }
 
+std::string shortestText(double v) {
+  char text[shortestTextRoom];
+  return std::string(text, writeShortestText(text, sizeof text, v));
+}
+
 void expectSameTexts(double v) {
-  ASSERT_EQ(portable::shortestText(v), standardText(v)) << std::setprecision(17) << v;
-  ASSERT_EQ(portable::shortestScientificText(v), standardScientific(v))
-      << std::setprecision(17) << v;
+  ASSERT_EQ(shortestText(v), standardText(v)) << std::setprecision(17) << v;
+  ASSERT_EQ(shortestScientificText(v), standardScientific(v)) << std::setprecision(17) << v;
 }
 
 // writeShortestText writes the standard text, in shortestTextRoom and in just its length, and
@@ -80,7 +86,7 @@ TEST(ShortestDecimal, WritesTheStandardTextsOfRandomDoubles) {
   std::uniform_int_distribution<int> exponent(-30, 30);
   std::uniform_int_distribution<int> binaryExponent(-1074, 1023);
   std::uniform_int_distribution<long long> whole(-1000000, 1000000);
-  for (int i = 0; i < 50000; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     // Any bit pattern, powers of two (whose interval below is half the one above), and the
     // short decimals the program mostly sees.
     const double any = std::bit_cast<double>(random());
@@ -171,9 +177,9 @@ TEST(ShortestDecimal, ReadsBackEveryTextItWritesAndRandomDigits) {
   std::uniform_int_distribution<int> digit(0, 9);
   std::uniform_int_distribution<int> length(1, 25);
   std::uniform_int_distribution<int> exponent(-340, 320);
-  for (int i = 0; i < 50000; ++i) {
+  for (int i = 0; i < 2000; ++i) {
     const double any = std::bit_cast<double>(random());
-    if (std::isfinite(any)) expectSameReading(portable::shortestText(any));
+    if (std::isfinite(any)) expectSameReading(shortestText(any));
     std::string digits;
     for (int n = length(random); n > 0; --n) digits += static_cast<char>('0' + digit(random));
     expectSameReading(digits.substr(0, 1) + "." + digits.substr(1) + "e" +

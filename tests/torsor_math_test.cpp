@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
+#include "platform/shortest_decimal.h"
 #include "torsor/torsor_state.h"
 
 namespace {
@@ -72,6 +75,63 @@ TEST(TransportMoment, PointsOnEitherSideOfAnOriginOnTheZAxisMirrorEachOther) {
   EXPECT_DOUBLE_EQ(torsorState.momentI.y, -40 * 70 / 100.0);
   EXPECT_EQ(torsorState.momentI.z, 30);
   EXPECT_EQ(torsorState.momentINorm, rightNorm);
+}
+
+// A sweep of the sweep's fast transport against the plain arithmetic of transportedMoment.
+struct SweepCase {
+  const char* what;
+  Vec3 origin;
+  Vec3 resultant;
+  Vec3 momentO;
+  std::int16_t pointCount;
+  std::int16_t step;
+};
+
+void expectSameBits(const Vec3& actual, const Vec3& expected) {
+  EXPECT_EQ(bitsOf(actual.x), bitsOf(expected.x));
+  EXPECT_EQ(bitsOf(actual.y), bitsOf(expected.y));
+  EXPECT_EQ(bitsOf(actual.z), bitsOf(expected.z));
+}
+
+TEST(TransportMoment, GivesThePlainArithmeticsDoublesBitForBit) {
+  constexpr double huge = std::numeric_limits<double>::max();
+  constexpr double tiny = std::numeric_limits<double>::denorm_min();
+  // clang-format off
+  const SweepCase cases[] = {
+      {"the example", {0, 0, -50}, {0, 0, 40}, {0, 0, 30}, 2, 10},
+      {"a single point", {0, 0, -50}, {0, 0, 40}, {0, 0, 30}, 0, 10},
+      {"the largest sweep", {0, 0, -50}, {0, 0, 40}, {0, 0, 30}, 32767, 1},
+      {"the widest steps", {100, 200, -300}, {4, -5, 6}, {1, 1, 1}, 32767, 32767},
+      {"inexact components", {0.1, -0.2, 0.3}, {0.7, 1.3, -2.9}, {0.11, -0.13, 0.17}, 32767, 7},
+      // Moments of -0 at every point (x) and at half of them (z).
+      {"negative zeros in x", {-0.0, -0.0, -0.0}, {0, -0.0, 0}, {-0.0, -0.0, -0.0}, 50, 1},
+      {"negative zeros in z", {-0.0, -0.0, -0.0}, {-0.0, 0, 0}, {-0.0, -0.0, -0.0}, 50, 1},
+      {"norms on halves", {0, 0, -50}, {0, 0, 1}, {0, 0, 0.5}, 500, 1},
+      {"squares beyond the reals", {1e300, -1e300, 0}, {1e10, 1e-300, -1e300}, {huge, 0, -huge}, 100, 327},
+      {"subnormals", {tiny, -tiny, tiny}, {tiny, tiny, -tiny}, {-tiny, 0, tiny}, 100, 1},
+      {"not a number", {0, 0, -50}, {0, std::nan(""), 40}, {0, 0, INFINITY}, 10, 3},
+  };
+  // clang-format on
+  for (const SweepCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetTorsorState();
+    TorsorState& t = torsorState;
+    t.origin = c.origin;
+    t.resultant = c.resultant;
+    t.momentO = c.momentO;
+    for (int i = -c.pointCount; i <= c.pointCount; ++i) {
+      SCOPED_TRACE(i);
+      t.pointI = {static_cast<double>(static_cast<std::int64_t>(i) * c.step), 0, 0};
+      transportMoment();
+      const Vec3 moment = transportedMoment(t.pointI);
+      const Vec3& o = t.origin;
+      const Vec3& p = t.pointI;
+      expectSameBits(t.offsetIO, {(o.x - p.x) / 100, (o.y - p.y) / 100, (o.z - p.z) / 100});
+      expectSameBits(t.momentI, moment);
+      ASSERT_EQ(bitsOf(t.momentINorm), bitsOf(roundedNorm(moment)));
+      if (testing::Test::HasFailure()) return;
+    }
+  }
 }
 
 struct NormCase {

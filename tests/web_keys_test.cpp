@@ -31,7 +31,6 @@ TEST(WebKeys, GiveTheWindowsCodes) {
       {{"Enter"}, {13}},
       {{"Escape"}, {27}},
       {{"Backspace"}, {8}},
-      {{"Tab"}, {9}},
       // Keys without a character, and the keypad without Num Lock, which names them alike.
       {{"ArrowUp"}, {0, 72}},
       {{"ArrowDown"}, {0, 80}},
@@ -40,8 +39,9 @@ TEST(WebKeys, GiveTheWindowsCodes) {
       {{"Delete"}, {0, 83}},
       {{"F1"}, {0, 59}},
       {{"F10"}, {0, 68}},
-      // Nothing: the browser's shortcuts, dead keys, modifiers, what code page 437 has not.
+      // Nothing: the browser's shortcuts and Tab, dead keys, modifiers, what code page 437 has not.
       {{"r", true}, {}},
+      {{"Tab"}, {}},  // it moves the focus out of the screen and back
       {{"w", false, false, true}, {}},
       {{"Dead"}, {}},
       {{"Shift"}, {}},

@@ -18,10 +18,11 @@ for source in "${sources[@]}"; do [ -f "$source" ] && existing+=("$source"); don
 
 case "${1:-}" in
   --check)
-    unformatted=()
-    for source in "${existing[@]}"; do
-      "$formatter" --style=file "$source" | cmp -s - "$source" || unformatted+=("$source")
-    done
+    # A few files to each of as many formatters at a time as there are processors.
+    mapfile -t unformatted < <(printf '%s\0' "${existing[@]}" |
+      xargs -0 -n 8 -P "$(nproc 2>/dev/null || echo 2)" sh -c '
+        for source; do "$0" --style=file "$source" | cmp -s - "$source" || echo "$source"; done
+      ' "$formatter" | sort)
     if [ ${#unformatted[@]} -gt 0 ]; then
       echo "roteval: not formatted (run make format): ${unformatted[*]}" >&2
       exit 1

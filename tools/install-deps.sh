@@ -5,10 +5,10 @@
 set -euo pipefail
 
 build_packages=(cmake make g++ pkg-config libgtest-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libncurses-dev
-  libchafa-dev libxlsxwriter-dev)
+  libchafa-dev libxlsxwriter-dev libfmt-dev)
 deb_packages=(build-essential debhelper dpkg-dev)
 test_packages=(clang-format-14 locales tmux xvfb xdotool xterm imagemagick python3 chromium poppler-utils clang libclang-rt-dev
-               "${deb_packages[@]}" lintian appstream desktop-file-utils mandoc man-db fakeroot)
+               "${deb_packages[@]}" lintian appstream desktop-file-utils mandoc man-db fakeroot ccache)
 bench_packages=(libbenchmark-dev time tmux xvfb python3)
 # The page of build-web/: emscripten (with Debian's clang and node); its tests drive Debian's
 # chromium through npm's puppeteer-core, pinned in tests/web/package-lock.json.

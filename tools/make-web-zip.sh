@@ -9,7 +9,7 @@ out=$(realpath -m "${1:-build-dist}")
 web=$(realpath -m "${2:-build-web}")
 version=$(sed -n 's/^project(roteval VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
-page_files=(index.html page.css page.js roteval.js)
+page_files=(index.html page.css page.js roteval.js roteval.svg)
 for file in "${page_files[@]}"; do
   [ -f "$web/$file" ] || { echo "roteval: $web/$file is missing (run make web)" >&2; exit 1; }
 done

@@ -57,41 +57,20 @@ double suggestedStep() {
 
 namespace {
 
-// The helpers of the transport are inlined, each Vec3 staying in registers: a Vec3 returned
-// through memory is read back as a whole before its three stores are done, which stalls every
-// point of a sweep.
-
 // The lever arm from `point` to O, centimetres turned into metres.
-[[gnu::always_inline]] inline Vec3 leverArmToOrigin(const Vec3& point) {
+Vec3 leverArmToOrigin(const Vec3& point) {
   const Vec3& o = torsorState.origin;
   return {(o.x - point.x) / 100, (o.y - point.y) / 100, (o.z - point.z) / 100};
 }
 
 // MI = Mo + IO × Ro, component by component.
-[[gnu::always_inline]] inline Vec3 momentWithLeverArm(const Vec3& d) {
+Vec3 momentWithLeverArm(const Vec3& d) {
   const Vec3& r = torsorState.resultant;
   const Vec3& m = torsorState.momentO;
   return {m.x + (d.y * r.z - r.y * d.z), m.y + (d.z * r.x - r.z * d.x),
           m.z + (d.x * r.y - r.x * d.y)};
 }
 
-// `to` = v one component at a time: a whole copy goes through the stack and reads v back in wider
-// loads than its stores, which must wait for them.
-[[gnu::always_inline]] inline void storeEach(Vec3& to, const Vec3& v) {
-  to.x = v.x;
-  to.y = v.y;
-  to.z = v.z;
-}
-
 }  // namespace
-
-void transportMoment() {
-  TorsorState& t = torsorState;
-  const Vec3 offset = leverArmToOrigin(t.pointI);
-  const Vec3 moment = momentWithLeverArm(offset);
-  storeEach(t.offsetIO, offset);
-  storeEach(t.momentI, moment);
-  t.momentINorm = roundedNorm(moment);
-}
 
 Vec3 transportedMoment(const Vec3& point) { return momentWithLeverArm(leverArmToOrigin(point)); }

@@ -7,6 +7,8 @@ double vectorNorm(const Vec3& v);
 double roundedNorm(const Vec3& v);  // a whole number, never negative
 bool isZeroTorsor();
 double suggestedStep();  // a whole number, never negative (wider than 32 bits: never wraps)
-void transportMoment();  // writes offsetIO, momentI, momentINorm for the current pointI
-// The moment of the torsor at `point` (cm), as transportMoment computes it, with nothing written.
+// The moment of the torsor at `point` (cm): MI = Mo + IO × Ro, with IO in metres.
 Vec3 transportedMoment(const Vec3& point);
+// The same arithmetic for the current pointI, written to offsetIO, momentI and momentINorm: the
+// sweep's fast form of it (torsor/moment_transport_fast.cpp), which gives the same doubles.
+void transportMoment();

@@ -5,6 +5,12 @@ mergeInto(LibraryManager.library, {
     Module.rotevalPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
                                cursorColumn, cursorRow, cursorColour);
   },
+  roteval_web_screen_words: function (text) {
+    Module.rotevalPage.showScreenWords(UTF8ToString(text));
+  },
+  roteval_web_describe_drawing: function (html) {
+    Module.rotevalPage.describeDrawing(UTF8ToString(html));
+  },
   roteval_web_wait__deps: ['$rotevalFileGrowth'],
   roteval_web_wait: function () {
     return Asyncify.handleSleep(function (wakeUp) { Module.rotevalPage.waitForKey(wakeUp); });

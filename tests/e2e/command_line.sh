@@ -2,25 +2,18 @@
 # The built program's command line: help, version, refusals with one line and status 2, an
 # unavailable display or key file with status 1, and the end of the keys with status 2.
 set -euo pipefail
-binary=$(realpath "$1")
-version=$(sed -n 's/^project(roteval VERSION \([0-9.]*\).*/\1/p' "$2/CMakeLists.txt")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+version=$(sed -n 's/^project(roteval VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 cd "$work"
-
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 # run NAME ARGUMENTS...: runs the program without a graphical session, keys from /dev/null;
 # leaves NAME.out, NAME.err and NAME.status.
 run() {
-  local name=$1 status=0
+  local name=$1
   shift
-  env -u DISPLAY -u WAYLAND_DISPLAY "$binary" "$@" </dev/null >"$name.out" 2>"$name.err" || status=$?
+  run_program "$name" 30 "$work" env -u DISPLAY -u WAYLAND_DISPLAY "$binary" "$@" </dev/null \
+    >"$name.out" 2>"$name.err"
   echo "$status" >"$name.status"
 }
 

@@ -8,6 +8,11 @@
 set -uo pipefail
 source "$(dirname "$0")/lib/common.sh"
 
+# The sanitizers' runtime needs descriptors of its own (UBSan's type checks read the process's
+# maps): under these limits it reports faults that are not the program's.
+grep -q '^ROTEVAL_SANITIZE:BOOL=ON' "$(dirname "$binary")/CMakeCache.txt" &&
+  { echo "skipped: a sanitizer build cannot run under descriptor limits"; exit 77; }
+
 # O = (0, 20, -50), Zs = 40, Zmo = 30, N = 6, step 7; a report.
 printf ' 0\r20\r-50\r40\r30\r6\r7\rNO NN ' >"$work/keys"
 mkdir "$work/reference"

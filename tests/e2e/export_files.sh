@@ -2,19 +2,17 @@
 # The built program with --export: the CSV table reads with Python's CSV reader and agrees with
 # the report, and the SVG figure is well-formed XML whose lines are joined in few paths.
 set -euo pipefail
-binary=$(realpath "$1")
+# shellcheck source=lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 command -v python3 >/dev/null || { echo "skipped: no python3"; exit 77; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # A key for the title; O = (0, 20, -50), Zs = 40, Zmo = 30, N = 6, step 7; no change, a report;
 # a key after the drawing; no zoom change, no other torsor, a key.
 printf ' 0\r20\r-50\r40\r30\r6\r7\rNO NN ' >"$work/keys"
-(cd "$work" && "$binary" --keys "$work/keys" --export "$work/lesson") >"$work/out" 2>"$work/err" || {
-  echo "FAIL: the run ended with status $?: $(cat "$work/err")" >&2
-  exit 1
-}
-[[ ! -s $work/err ]] || { echo "FAIL: standard error: $(cat "$work/err")" >&2; exit 1; }
+run_program "the run" 60 "$work" "$binary" --keys "$work/keys" --export "$work/lesson" \
+  >"$work/out" 2>"$work/err"
+[[ $status == 0 ]] || { fail "the run ended with $ended: $(cat "$work/err")"; exit 1; }
+[[ ! -s $work/err ]] || { fail "standard error: $(cat "$work/err")"; exit 1; }
 
 python3 - "$work" <<'PY'
 import csv, math, sys

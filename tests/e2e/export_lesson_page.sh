@@ -2,37 +2,41 @@
 # The handout page of --export in headless Chromium: it renders with its figure and its table,
 # and prints to PDF on A4 pages with every row of the table whole and the head on every page.
 set -euo pipefail
-binary=$(realpath "$1")
+# shellcheck source=lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 chromium=$(command -v chromium || command -v chromium-browser || true)
 [[ -n $chromium ]] || { echo "skipped: chromium is not installed"; exit 77; }
 for tool in pdfinfo pdftotext python3; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # O = (0, 0, -50), Zs = 40, Zmo = 30, N = 40 (81 rows: more than one page), step 5; no report.
 printf ' 0\r0\r-50\r40\r30\r40\r5\rNN NN ' >"$work/keys"
-(cd "$work" && "$binary" --keys "$work/keys" --export "$work/lesson") >"$work/out" 2>"$work/err" || {
-  echo "FAIL: the run ended with status $?: $(cat "$work/err")" >&2
-  exit 1
-}
+run_program "the run" 60 "$work" "$binary" --keys "$work/keys" --export "$work/lesson" \
+  >"$work/out" 2>"$work/err"
+[[ $status == 0 ]] || { fail "the run ended with $ended: $(cat "$work/err")"; exit 1; }
 page=$work/lesson/KIMVEL0.html
 
+# browse WHAT OPTION...: the page in headless chromium (2 minutes at most), its output in
+# $work/WHAT.log; true when it ended well.
 browse() {
+  local what=$1
+  shift
   local options=(--headless --disable-gpu --disable-quic --no-first-run
     --disable-background-networking --disable-component-update --disable-sync
     --hide-scrollbars --user-data-dir="$(mktemp -d "$work/profile.XXXXXX")")
   [[ $(id -u) -ne 0 ]] || options+=(--no-sandbox)
-  timeout 120 "$chromium" "${options[@]}" "$@" "file://$page"
+  run_program "chromium's $what" 120 "$work" "$chromium" "${options[@]}" "$@" "file://$page" \
+    >"$work/$what.log" 2>&1
+  [[ $status == 0 ]]
 }
 
-browse --window-size=800,1600 --screenshot="$work/shot.png" >"$work/shot.log" 2>&1 || {
-  echo "FAIL: chromium could not take the screenshot: $(tail -5 "$work/shot.log")" >&2
+browse shot --window-size=800,1600 --screenshot="$work/shot.png" || {
+  fail "chromium could not take the screenshot ($ended): $(tail -5 "$work/shot.log")"
   exit 1
 }
-browse --no-pdf-header-footer --print-to-pdf="$work/page.pdf" >"$work/pdf.log" 2>&1 || {
-  echo "FAIL: chromium could not print the page: $(tail -5 "$work/pdf.log")" >&2
+browse pdf --no-pdf-header-footer --print-to-pdf="$work/page.pdf" || {
+  fail "chromium could not print the page ($ended): $(tail -5 "$work/pdf.log")"
   exit 1
 }
 pdfinfo "$work/page.pdf" >"$work/pdfinfo"

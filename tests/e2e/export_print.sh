@@ -24,17 +24,16 @@ print_handout() { # N: runs the example torsor with N points a side, prints its 
   mkdir -p "$dir"
   # O = (0, 0, -50), Zs = 40, Zmo = 30, N points, step 10; a report.
   printf ' 0\r0\r-50\r40\r30\r%s\r10\rNO NN ' "$1" >"$dir/keys"
-  (cd "$dir" && "$binary" --keys keys --export lesson) >"$dir/out" 2>"$dir/err" || {
-    fail "N = $1: the run ended with status $?: $(cat "$dir/err")"
-    return
-  }
+  run_program "N = $1" 60 "$dir" "$binary" --keys keys --export lesson >"$dir/out" 2>"$dir/err"
+  [[ $status == 0 ]] || { fail "N = $1: the run ended with $ended: $(cat "$dir/err")"; return; }
   local options=(--headless --disable-gpu --disable-quic --no-first-run
     --disable-background-networking --disable-component-update --disable-sync
     --hide-scrollbars --user-data-dir="$dir/profile")
   [[ $(id -u) -ne 0 ]] || options+=(--no-sandbox)
-  timeout 120 "$chromium" "${options[@]}" --no-pdf-header-footer --print-to-pdf="$dir/page.pdf" \
-    "file://$dir/lesson/KIMVEL0.html" >"$dir/pdf.log" 2>&1 || {
-    fail "N = $1: chromium could not print the page: $(tail -5 "$dir/pdf.log")"
+  run_program "N = $1: chromium" 120 "$dir" "$chromium" "${options[@]}" --no-pdf-header-footer \
+    --print-to-pdf="$dir/page.pdf" "file://$dir/lesson/KIMVEL0.html" >"$dir/pdf.log" 2>&1
+  [[ $status == 0 ]] || {
+    fail "N = $1: chromium could not print the page ($ended): $(tail -5 "$dir/pdf.log")"
     return
   }
   NODE_PATH=$web_tests/node_modules node "$source_dir/tests/e2e/lib/print_styles.js" \

@@ -9,10 +9,8 @@ command -v python3 >/dev/null || { echo "skipped: no python3"; exit 77; }
 
 # O = (0, 20, -50), Zs = 40, Zmo = 30, N = 6, step 7; a report.
 printf ' 0\r20\r-50\r40\r30\r6\r7\rNO NN ' >"$work/keys"
-(cd "$work" && "$binary" --keys keys --export lesson) >"$work/out" 2>"$work/err" || {
-  echo "FAIL: the run ended with status $?: $(cat "$work/err")" >&2
-  exit 1
-}
+run_program "the run" 60 "$work" "$binary" --keys keys --export lesson >"$work/out" 2>"$work/err"
+[[ $status == 0 ]] || { fail "the run ended with $ended: $(cat "$work/err")"; exit 1; }
 [[ -f $work/lesson/KIMVEL0.xlsx ]] || { echo "skipped: built without libxlsxwriter"; exit 77; }
 
 python3 - "$work" <<'PY'

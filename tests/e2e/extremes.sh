@@ -10,11 +10,11 @@ source "$(dirname "$0")/lib/common.sh"
 # run NAME FORM: the title key, FORM typed on the form's first line, no change, a report, the key
 # after the drawing, no zoom change, no other torsor, the farewell key. Must end with status 0.
 run() {
-  local name=$1 form=$2 status=0
+  local name=$1 form=$2
   mkdir -p "$work/$name"
-  (cd "$work/$name" && printf ' %s\rNO NN ' "$form" | timeout 300 "$binary" --snapshots snaps) \
-    >"$work/$name.out" 2>"$work/$name.err" || status=$?
-  [[ $status -eq 0 ]] || fail "$name: exit status $status: $(head -c 300 "$work/$name.err")"
+  run_program "$name" 300 "$work/$name" "$binary" --snapshots snaps \
+    < <(printf ' %s\rNO NN ' "$form") >"$work/$name.out" 2>"$work/$name.err"
+  [[ $status == 0 ]] || fail "$name: $ended: $(head -c 300 "$work/$name.err")"
   [[ -n $(ls "$work/$name/snaps" 2>/dev/null) ]] || fail "$name: no snapshot of the drawing"
 }
 
@@ -113,10 +113,9 @@ expect_line half_past_int 9 \
 # --- A file size limit: the program ignores SIGXFSZ, so the write fails with error 101 and the
 # file keeps exactly the bytes the limit let through.
 mkdir -p "$work/size_limit"
-status=0
-(cd "$work/size_limit" && printf ' 0 0 -50 40 30 2 10\rNO NN ' | prlimit --fsize=512 "$binary") \
-  >"$work/size_limit.out" 2>"$work/size_limit.err" || status=$?
-[[ $status -eq 101 ]] || fail "size_limit: exit status $status, expected 101"
+run_program size_limit 60 "$work/size_limit" prlimit --fsize=512 "$binary" \
+  < <(printf ' 0 0 -50 40 30 2 10\rNO NN ') >"$work/size_limit.out" 2>"$work/size_limit.err"
+[[ $status == 101 ]] || fail "size_limit: $ended, expected 101"
 grep -qFx "Runtime error 101 at KIMVEL0.TXT (écriture)." "$work/size_limit.err" ||
   fail "size_limit: no run-time error line: $(cat "$work/size_limit.err")"
 cmp -s <(head -c 512 "$golden") "$work/size_limit/KIMVEL0.TXT" ||

@@ -20,18 +20,19 @@ head -n 13 "$golden" >"$golden_without_border"
 expect() {
   local name=$1 expected_status=$2 expected_line=$3 status
   status=$(cat "$work/$name.status")
-  [[ $status -eq $expected_status ]] || fail "$name: exit status $status, expected $expected_status"
+  [[ $status == "$expected_status" ]] ||
+    fail "$name: $(status_words "$status"), expected $expected_status"
   grep -qFx -- "$expected_line" "$work/$name.err" ||
     fail "$name: no line '$expected_line' on standard error: $(head -c 400 "$work/$name.err")"
 }
 
 # run NAME KEYS [OPTION...]: runs the program in $work/NAME with KEYS on standard input.
 run() {
-  local name=$1 keys=$2 status=0
+  local name=$1 keys=$2
   shift 2
   mkdir -p "$work/$name"
-  (cd "$work/$name" && printf '%s' "$keys" | timeout 120 "$binary" "$@") \
-    >"$work/$name.out" 2>"$work/$name.err" || status=$?
+  run_program "$name" 120 "$work/$name" "$binary" "$@" < <(printf '%s' "$keys") \
+    >"$work/$name.out" 2>"$work/$name.err"
   echo "$status" >"$work/$name.status"
 }
 
@@ -46,9 +47,9 @@ same_bytes() {
 start_fed() {
   mkdir -p "$work/$1"
   mkfifo "$work/$1.fifo"
-  (cd "$work/$1" && exec "$binary" --keys "$work/$1.fifo" --snapshots "$work/$1.snaps") \
-    >"$work/$1.out" 2>"$work/$1.err" &
-  fed_pid=$!
+  start_program "$work/$1" "$binary" --keys "$work/$1.fifo" --snapshots "$work/$1.snaps" \
+    >"$work/$1.out" 2>"$work/$1.err"
+  fed_pid=$pid
   exec 3>"$work/$1.fifo"
 }
 
@@ -63,9 +64,8 @@ wait_for_screen() {
 
 # finish_fed NAME: ends the keys and records the exit status of the run.
 finish_fed() {
-  local status=0
   exec 3>&-
-  wait "$fed_pid" || status=$?
+  await_program "$1" "$fed_pid" 60
   echo "$status" >"$work/$1.status"
 }
 

@@ -15,25 +15,19 @@ make_reference_reports
 # the subshell that runs the case), its pid in $pid.
 start() {
   mkfifo "$1/keys"
-  (cd "$1" && exec "$binary" --keys keys 2>err) &
-  pid=$!
+  start_program "$1" "$binary" --keys keys 2>"$1/err"
   exec 5>"$1/keys"
 }
 
 # finish: closes the keys and waits (10 s at most) for the program; its status in $status.
 finish() {
-  local tries=0
-  while kill -0 "$pid" 2>/dev/null && ((tries++ < 100)); do sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && { kill -KILL "$pid"; fail "$case_name: the program did not end"; }
-  wait "$pid"
-  status=$?
+  await_program "$case_name" "$pid" 10
   exec 5>&-
 }
 
 type_report_key() { printf '%s' "$report_key" >&5; }
 
-# case_before SIGNAL and case_after SIGNAL, each in a subshell of its own so that they run side
-# by side; a case's failures are counted from its output.
+# case_before SIGNAL and case_after SIGNAL: the two moments of a signal.
 case_before() {
   local dir=$work/before-$1 case_name="before $1"
   mkdir -p "$dir"
@@ -67,15 +61,12 @@ case_after() {
   check_end headless "$1" after "$status" "$dir/err" "$dir"
 }
 
-for signal in "${signals[@]}"; do
-  (
-    case_before "$signal"
-    case_after "$signal"
-    exit "$failures"
-  ) >"$work/case-$signal.log" 2>&1 &
-done
-wait
-say_case_failures "${signals[@]}"
+# Both moments of a signal, one after the other.
+signal_cases() {
+  case_before "$1"
+  case_after "$1"
+}
+run_cases ${#signals[@]} signal_cases "${signals[@]}"
 
 [[ $failures -eq 0 ]] || exit 1
 echo "headless signals: all cases passed"

@@ -11,13 +11,13 @@ mkdir -p "$work/elsewhere" "$work/home" "$work/config"
 
 # run HOME XDG_CONFIG_HOME: the run from $work/elsewhere, its status in $status.
 run() {
-  (cd "$work/elsewhere" && HOME=$1 XDG_CONFIG_HOME=$2 XDG_DOCUMENTS_DIR= \
-     "$binary" --keys "$work/keys" --in-documents > /dev/null 2> "$work/stderr.txt")
-  status=$?
+  run_program "the run with HOME=$1" 60 "$work/elsewhere" \
+    env HOME="$1" XDG_CONFIG_HOME="$2" XDG_DOCUMENTS_DIR= "$binary" --keys "$work/keys" \
+    --in-documents >/dev/null 2>"$work/stderr.txt"
 }
 
 run "$work/home" "$work/config"
-[ "$status" = 0 ] || fail "no user-dirs.dirs: status $status ($(cat "$work/stderr.txt"))"
+[ "$status" = 0 ] || fail "no user-dirs.dirs: $ended ($(cat "$work/stderr.txt"))"
 cmp -s "$work/home/Documents/ROTEVAL/KIMVEL0.TXT" "$golden" ||
   fail "no user-dirs.dirs: the report is not ~/Documents/ROTEVAL/KIMVEL0.TXT"
 [ -e "$work/elsewhere/KIMVEL0.TXT" ] && fail "the report was also written in the current directory"
@@ -30,7 +30,7 @@ cmp -s "$work/home/Mes documents/ROTEVAL/KIMVEL0.TXT" "$golden" ||
 mkdir -p "$work/home2"
 : > "$work/home2/Documents"  # a file where the folder should be
 run "$work/home2" "$work/nowhere"
-[ "$status" = 1 ] || fail "a folder that cannot be made: status $status, expected 1"
+[ "$status" = 1 ] || fail "a folder that cannot be made: $ended, expected 1"
 grep -qx "roteval: cannot use the reports folder '$work/home2/Documents/ROTEVAL': .*" \
   "$work/stderr.txt" || fail "a folder that cannot be made: message $(cat "$work/stderr.txt")"
 

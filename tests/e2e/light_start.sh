@@ -22,20 +22,21 @@ wait_mapped() {
 
 # A headless run waiting for its first key on a pipe, the export on: no workbook is written yet.
 mkfifo "$work/keys"
-(cd "$work" && exec "$binary" --keys "$work/keys" --export "$work/lesson") > /dev/null 2>&1 &
-headless=$!
+start_program "$work" "$binary" --keys "$work/keys" --export "$work/lesson" >/dev/null 2>&1
+headless=$pid
 exec 3> "$work/keys"
 wait_mapped "$headless" 'libz\.so' || fail "the headless run did not start"
 loaded=$(maps_of "$headless" | grep -E "$module_libraries")
 [ -z "$loaded" ] || fail "a headless run maps its modules' libraries: $loaded"
 exec 3>&-
-wait "$headless"
+await_program "the headless run" "$headless" 30
+[ "$status" = 2 ] || fail "the headless run without keys: $ended, expected 2 (the keys ended)"
 
 cache="$(dirname "$binary")/CMakeCache.txt"
 if [ -f "$cache" ] && grep -q "^SDL2_FOUND:INTERNAL=1" "$cache"; then
-  (cd "$work" && SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software \
-     exec "$binary" --display=window) > /dev/null 2> "$work/window.err" &
-  window=$!
+  start_program "$work" env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software \
+    "$binary" --display=window >/dev/null 2>"$work/window.err"
+  window=$pid
   if wait_mapped "$window" 'libSDL2'; then
     loaded=$(maps_of "$window" | grep -E 'libchafa|libncurses')
     [ -z "$loaded" ] || fail "a window run maps the terminal's libraries: $loaded"
@@ -43,7 +44,8 @@ if [ -f "$cache" ] && grep -q "^SDL2_FOUND:INTERNAL=1" "$cache"; then
     fail "the window run never loaded SDL2 ($(cat "$work/window.err"))"
   fi
   kill "$window" 2>/dev/null
-  wait "$window" 2>/dev/null
+  await_program "the window run" "$window" 30
+  [ "$status" = 143 ] || fail "the window run: $ended after SIGTERM, expected 143"
 fi
 
 [ "$failures" = 0 ] && echo "modules' libraries loaded only when their part is used: all checks passed"

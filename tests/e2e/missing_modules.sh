@@ -34,9 +34,8 @@ for entry in "${cases[@]}"; do
   rm -rf "$module" "$work/lesson" "$work/KIMVEL0.TXT"
   if [ "$stand_in" = text ]; then echo "not a module" >"$module"; fi
   if [ -f "$stand_in" ]; then cp "$stand_in" "$module"; fi
-  status=0
-  (cd "$work" && "$alone" --keys keys --export lesson) >/dev/null 2>"$work/err" || status=$?
-  [ "$status" = 0 ] || fail "$name: the run ended with status $status: $(cat "$work/err")"
+  run_program "$name" 60 "$work" "$alone" --keys keys --export lesson >/dev/null 2>"$work/err"
+  [ "$status" = 0 ] || fail "$name: the run ended with $ended: $(cat "$work/err")"
   expected="roteval: export: cannot write lesson/KIMVEL0\.xlsx: $reason"
   [ "$(wc -l <"$work/err")" = 1 ] && grep -qxE "$expected" "$work/err" ||
     fail "$name: standard error is '$(cat "$work/err")', not one line matching '$expected'"
@@ -47,11 +46,11 @@ for entry in "${cases[@]}"; do
 done
 
 if built NCURSESW_FOUND && built CHAFA_FOUND; then
-  status=0
-  "$alone" --display=terminal </dev/null >/dev/null 2>"$work/err" || status=$?
+  run_program "the terminal without its module" 30 "$work" "$alone" --display=terminal \
+    </dev/null >/dev/null 2>"$work/err"
   expected="roteval: cannot use the terminal display: the module roteval-terminal.so is not installed beside the program or in its lib/roteval folder"
   [ "$status" = 1 ] && [ "$(cat "$work/err")" = "$expected" ] ||
-    fail "the terminal without its module: status $status, '$(cat "$work/err")'"
+    fail "the terminal without its module: $ended, '$(cat "$work/err")'"
 fi
 
 [ "$failures" = 0 ] && echo "missing modules: each named with its reason, the rest of the run unharmed"

@@ -2,12 +2,9 @@
 # The built program asked for a report where the file cannot be created or written: the run
 # ends with the run-time error line, its number as exit status, and the file keeps what it got.
 set -euo pipefail
-binary=$(realpath "$1")
-source_dir=$(realpath "$2")
-golden=$source_dir/tests/golden/KIMVEL0.TXT
-
-work=$(mktemp -d)
-trap 'chmod -R u+rwx "$work" 2>/dev/null || true; rm -rf "$work"' EXIT
+# shellcheck source=lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+at_end 'chmod -R u+rwx "$work" 2>/dev/null || true'
 chmod 755 "$work"  # another user may have to read the keys
 
 # A key for the title; O = (0, 0, -50), Zs = 40, Zmo = 30, N = 2, step 10; no change, a report;
@@ -16,22 +13,16 @@ keys=$work/keys
 printf ' 0\r0\r-50\r40\r30\r2\r10\rNO NN ' >"$keys"
 chmod 644 "$keys"
 
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
 # run_case NAME STATUS LINE [COMMAND PREFIX...]: runs the program in $work/NAME and checks it:
 # the line on standard error and on the last screen of the run, a text screen.
 run_case() {
   local name=$1 expected_status=$2 expected_line=$3
   shift 3
-  local dir=$work/$name shots=$work/$name.shots status=0
+  local dir=$work/$name shots=$work/$name.shots
   mkdir -m 777 "$shots"  # the program may run as another user
-  (cd "$dir" && exec "$@" "$binary" --keys "$keys" --snapshots "$shots") \
-    >"$work/$name.out" 2>"$work/$name.err" || status=$?
-  [[ $status -eq $expected_status ]] || fail "$name: exit status $status, expected $expected_status"
+  run_program "$name" 60 "$dir" "$@" "$binary" --keys "$keys" --snapshots "$shots" \
+    >"$work/$name.out" 2>"$work/$name.err"
+  [[ $status == "$expected_status" ]] || fail "$name: $ended, expected $expected_status"
   grep -qFx -- "$expected_line" "$work/$name.err" ||
     fail "$name: no line '$expected_line' on standard error: $(cat "$work/$name.err")"
   local last

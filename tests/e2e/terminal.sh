@@ -3,8 +3,8 @@
 # to the farewell, then the terminal as it was found after a normal end, Ctrl+C and a runtime
 # error. Arguments: the binary, the source directory. Exit 77 when it cannot run here.
 set -uo pipefail
-
-binary=$(realpath "$1")
+# shellcheck source=lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
 command -v python3 >/dev/null || { echo "python3 is missing: skipped"; exit 77; }
 cache="$(dirname "$binary")/CMakeCache.txt"
@@ -13,30 +13,26 @@ if [ -f "$cache" ] && ! { grep -q "^NCURSESW_FOUND:INTERNAL=1" "$cache" &&
   echo "the binary was built without the terminal display: skipped"; exit 77
 fi
 
-work=$(mktemp -d)
 export TMUX_TMPDIR="$work"  # the servers' sockets go with the rest
 sockets=()
 # 16 colours and UTF-8 inside the panes.
 printf 'set -g default-terminal tmux-256color\n' > "$work/tmux.conf"
 tmux_() { tmux -u -L "${sockets[-1]}" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-  for socket in "${sockets[@]}"; do tmux -L "$socket" kill-server 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # Starts the binary in a 100×30 pane of a tmux server of its own, in directory $1; the pane
-# records the terminal's settings before and after, the exit status and standard error.
+# records the terminal's settings before and after, the program's pid, its exit status and
+# standard error, then stays (its shell sleeps until the server is killed) so that the terminal
+# the program left can be read.
 start_run() {
   local dir=$1
   mkdir -p "$dir"
   sockets+=("roteval-test-$$-${#sockets[@]}")
+  at_end "tmux -L ${sockets[-1]} kill-server 2>/dev/null"
   tmux_ new-session -d -x 100 -y 30 -c "$dir" \
-    "export LC_ALL=C.UTF-8; stty -a > stty.before; '$binary' --display=terminal 2> stderr.txt;
+    "export LC_ALL=C.UTF-8; stty -a > stty.before;
+     sh -c 'echo \$\$ > pid; exec \"$binary\" --display=terminal' 2> stderr.txt;
      echo \$? > status.txt; stty -a > stty.after; sleep 600"
+  until_true 50 test -s "$dir/pid" || fail "the pane in $(basename "$dir") did not start"
 }
 
 # Waits until the pane shows $1 (up to 15 s).
@@ -65,10 +61,10 @@ wait_for_picture() {
 
 # Waits until the run has ended, then checks its status and that the terminal is as found.
 check_end() {
-  local dir=$1 status=$2 what=$3
-  for _ in $(seq 150); do [ -s "$dir/status.txt" ] && break; sleep 0.1; done
-  [ "$(cat "$dir/status.txt" 2>/dev/null)" = "$status" ] ||
-    fail "$what: status $(cat "$dir/status.txt" 2>/dev/null), expected $status"
+  local dir=$1 expected=$2 what=$3
+  await_program "$what" "$(cat "$dir/pid")" 15 "$dir/status.txt"
+  [ "$status" = "$expected" ] || fail "$what: $ended, expected $expected"
+  until_true 50 test -s "$dir/stty.after"
   cmp -s "$dir/stty.before" "$dir/stty.after" || fail "$what: terminal settings not restored"
   [ "$(tmux_ display-message -p '#{alternate_on}')" = 0 ] || fail "$what: alternate screen left on"
   [ "$(tmux_ display-message -p '#{cursor_flag}')" = 1 ] || fail "$what: cursor left hidden"

@@ -12,6 +12,8 @@ source "$(dirname "$0")/lib/signals.sh"
 
 # The pane stays after its command ends, so that what it left can be read.
 echo "set -g remain-on-exit on" >"$work/tmux.conf"
+# Every server the script started, however it ends.
+at_end 'for socket in "$work"/*.socket; do tmux -S "$socket" kill-server 2>/dev/null; done'
 
 # pane SOCKET FORMAT: a tmux format of the one pane of the server at SOCKET.
 pane() { tmux -S "$1" display-message -p -t 0 "$2"; }
@@ -43,6 +45,8 @@ if ended "$probe"; then
   exit 77
 fi
 tmux -S "$work/probe.socket" kill-server 2>/dev/null
+await_program "the probe" "$(cat "$probe/pid")" 15 "$probe/status"
+[[ $status == 129 ]] || fail "the probe: $ended once its terminal went away, expected 129"
 
 make_reference_reports
 
@@ -76,32 +80,26 @@ run_case() {
     fi
     kill "-$signal" "$pid"
   fi
-  if ! until_true 100 ended "$dir"; then
-    fail "$signal $moment: the program did not end"
-    kill -KILL "$pid" 2>/dev/null
-  fi
+  await_program "$signal $moment" "$pid" 10 "$dir/status"
+  until_true 50 ended "$dir"
   # tmux reads what the program wrote in its own time: the alternate screen may take a moment
   # to go, seconds when the machine is busy with the other tests.
   until_true 100 eval '[[ $(pane "$socket" "#{alternate_on}") == 0 ]]'
   alternate=$(pane "$socket" '#{alternate_on}')
   tmux -S "$socket" kill-server 2>/dev/null
-  check_end terminal "$signal" "$reference" "$(cat "$dir/status")" "$dir/err" "$dir"
+  check_end terminal "$signal" "$reference" "$status" "$dir/err" "$dir"
   cmp -s "$dir/stty.before" "$dir/stty.after" ||
     fail "$signal $moment: the terminal's settings changed: $(diff "$dir/stty.before" "$dir/stty.after" | tr '\n' ' ')"
   [[ $alternate == 0 ]] || fail "$signal $moment: the terminal was left on the alternate screen"
 }
 
-# Two cases at a time: each tmux server is its own terminal.
-for signal in "${signals[@]}"; do
-  (
-    run_case "$signal" before
-    run_case "$signal" after
-    exit "$failures"
-  ) >"$work/case-$signal.log" 2>&1 &
-  (($(jobs -rp | wc -l) >= 3)) && wait -n
-done
-wait
-say_case_failures "${signals[@]}"
+# Both moments of a signal, one after the other; three signals at a time, each tmux server its
+# own terminal.
+signal_cases() {
+  run_case "$1" before
+  run_case "$1" after
+}
+run_cases 3 signal_cases "${signals[@]}"
 
 # A hang-up: the pane's terminal goes away while the drawing waits. The program ends as a lost
 # display (or on the SIGHUP that comes with it), with the report's rows.
@@ -113,8 +111,8 @@ hangup_pid=$(cat "$hangup/pid")
 tmux -S "$work/hangup.socket" send-keys -t 0 -l "${form_keys//$'\r'/$'\n'}$report_key"
 until_true 300 drawing_waits "$hangup_pid" "$hangup" || fail "hang-up: the drawing never waited"
 tmux -S "$work/hangup.socket" kill-server
-until_true 100 test -s "$hangup/status" || fail "hang-up: the program did not end"
-[[ $(cat "$hangup/status") == 129 ]] || fail "hang-up: exit status $(cat "$hangup/status"), expected 129"
+await_program "hang-up" "$hangup_pid" 10 "$hangup/status"
+[[ $status == 129 ]] || fail "hang-up: $ended, expected 129"
 grep -qxE "roteval: (display lost: terminal hung up|terminated by signal 1)" "$hangup/err" ||
   fail "hang-up: standard error holds '$(cat "$hangup/err")'"
 cmp -s "$hangup/KIMVEL0.TXT" "$work/reference/after" || fail "hang-up: the report lost bytes"
@@ -123,9 +121,11 @@ cmp -s "$hangup/KIMVEL0.TXT" "$work/reference/after" || fail "hang-up: the repor
 dumb=$work/dumb
 mkdir -p "$dumb"
 start "$work/dumb.socket" "$dumb" TERM=dumb
-until_true 100 ended "$dumb" || fail "TERM=dumb: the program did not end"
+until_true 30 test -s "$dumb/pid"
+await_program "TERM=dumb" "$(cat "$dumb/pid")" 10 "$dumb/status"
+until_true 50 ended "$dumb" || fail "TERM=dumb: the pane did not end"
 tmux -S "$work/dumb.socket" kill-server 2>/dev/null
-[[ $(cat "$dumb/status") == 1 ]] || fail "TERM=dumb: exit status $(cat "$dumb/status"), expected 1"
+[[ $status == 1 ]] || fail "TERM=dumb: $ended, expected 1"
 [[ $(cat "$dumb/err") == 'roteval: cannot use the terminal display: the terminal of type "dumb" cannot place the cursor' ]] ||
   fail "TERM=dumb: standard error holds '$(cat "$dumb/err")'"
 cmp -s "$dumb/stty.before" "$dumb/stty.after" || fail "TERM=dumb: the terminal's settings changed"

@@ -4,9 +4,8 @@
 # closed, status 0 and the report written. Arguments: the binary, the source directory.
 # Exit 77 when it cannot run here (no Xvfb, xdotool or python3, or no window display built).
 set -uo pipefail
-
-binary=$(realpath "$1")
-source_dir=$(realpath "$2")
+# shellcheck source=lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 for tool in Xvfb xdotool python3; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
 done
@@ -15,38 +14,18 @@ if [ -f "$cache" ] && ! grep -q "^SDL2_FOUND:INTERNAL=1" "$cache"; then
   echo "the binary was built without the window display: skipped"; exit 77
 fi
 
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 # The example run: title key; O = (0, 0, -50), Zs = 40, Zmo = 30, N = 2, step 10; no change,
 # a report; a key after the drawing; no zoom change, no other torsor; a key after the farewell.
 headless="$work/headless"
 mkdir -p "$headless"
 printf ' 0\r0\r-50\r40\r30\r2\r10\rno nn ' > "$work/keys"
-(cd "$headless" && "$binary" --keys "$work/keys" --snapshots "$headless/snapshots") ||
-  { echo "FAIL: the headless run of the same keys failed"; exit 1; }
+run_program "the headless run" 60 "$headless" "$binary" --keys "$work/keys" \
+  --snapshots "$headless/snapshots"
+[ "$status" = 0 ] || { fail "the headless run of the same keys: $ended"; exit 1; }
 
 # Xvfb keeps its screen in an XWD file, read directly: no screenshot tool needed.
 mkdir -p "$work/fb"
-exec 3> "$work/display-number"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -fbdir "$work/fb" -nolisten tcp 2> "$work/xvfb.log" &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display-number" ] && break; sleep 0.1; done
-[ -s "$work/display-number" ] || { echo "Xvfb did not start: skipped"; cat "$work/xvfb.log"; exit 77; }
-export DISPLAY=":$(cat "$work/display-number")"
-unset WAYLAND_DISPLAY
+start_xvfb screen -screen 0 1600x1200x24 -fbdir "$work/fb"
 
 cat > "$work/screen.py" <<'EOF'
 """Waits until the ROTEVAL window on the Xvfb screen shows a headless snapshot (PNG).
@@ -154,13 +133,13 @@ EOF
 snapshots="$headless/snapshots"
 title_png="$snapshots/0001.png"
 form_txt=$(grep -l "Modifier les donn" "$snapshots"/*.txt | head -1)
-[ -n "$form_txt" ] || { echo "FAIL: no snapshot of the form's question"; exit 1; }
+[ -n "$form_txt" ] || { fail "no snapshot of the form's question"; exit 1; }
 form_png="${form_txt%.txt}.png"
 drawing_png=""
 for png in "$snapshots"/*.png; do
   [[ $png > $form_png && ! -e ${png%.png}.txt ]] && { drawing_png=$png; break; }
 done
-[ -n "$drawing_png" ] || { echo "FAIL: no snapshot of the drawing"; exit 1; }
+[ -n "$drawing_png" ] || { fail "no snapshot of the drawing"; exit 1; }
 
 # The program's window (up to 20 s), found by its process: xdotool matches names only in the
 # C locale, and the program sets its title as UTF-8. The title is checked apart.
@@ -172,10 +151,10 @@ find_window() {
 
 run="$work/window"
 mkdir -p "$run"
-(cd "$run" && exec "$binary" --display=window) 2> "$run/stderr.txt" &
-program_pid=$!
+start_program "$run" "$binary" --display=window 2> "$run/stderr.txt"
+program_pid=$pid
 window=$(find_window)
-[ -n "$window" ] || { echo "FAIL: no window titled ROTEVAL"; cat "$run/stderr.txt"; exit 1; }
+[ -n "$window" ] || { fail "no window titled ROTEVAL"; cat "$run/stderr.txt"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "window $WIDTH×$HEIGHT at ($X, $Y)"
 [ "$WIDTH" -ge 1280 ] && [ "$HEIGHT" -ge 960 ] ||
@@ -209,17 +188,10 @@ expect_screen "$drawing_png" "drawing"
 keys space n n space
 
 # Waits (up to 10 s) for the program to end; its exit status goes to $status.
-wait_for_end() {
-  status="none (still running)"
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid"; status=$?; break; }
-    sleep 0.1
-  done
-  program_pid=""
-}
+wait_for_end() { await_program "the window run" "$program_pid" 10; }
 
 wait_for_end
-[ "$status" = 0 ] || fail "exit status '$status' after the farewell, expected 0"
+[ "$status" = 0 ] || fail "$ended after the farewell, expected 0"
 [ -s "$run/stderr.txt" ] && fail "standard error not empty: $(cat "$run/stderr.txt")"
 xdotool getwindowname "$window" >/dev/null 2>&1 && fail "the window is still there"
 
@@ -231,8 +203,8 @@ cmp -s "$report" "$source_dir/tests/golden/KIMVEL0.TXT" || fail "KIMVEL0.TXT is 
 # Starts the program on the window display in directory $1 and finds its window.
 start_window() {
   mkdir -p "$1"
-  (cd "$1" && exec "$binary" --display=window) 2> "$1/stderr.txt" &
-  program_pid=$!
+  start_program "$1" "$binary" --display=window 2> "$1/stderr.txt"
+  program_pid=$pid
   window=$(find_window)
   [ -n "$window" ] || fail "no window titled ROTEVAL in $(basename "$1")"
 }
@@ -241,7 +213,7 @@ start_window() {
 expect_interrupted() {
   local dir=$1 what=$2
   wait_for_end
-  [ "$status" = 130 ] || fail "$what: exit status '$status', expected 130"
+  [ "$status" = 130 ] || fail "$what: $ended, expected 130"
   grep -qx "roteval: run interrupted" "$dir/stderr.txt" ||
     fail "$what: standard error holds '$(cat "$dir/stderr.txt")'"
 }
@@ -279,7 +251,7 @@ sleep 1
 kill -0 "$program_pid" 2>/dev/null || fail "runtime error: the window closed before the line was read"
 keys space
 wait_for_end
-[ "$status" = 5 ] || fail "runtime error: exit status '$status', expected 5"
+[ "$status" = 5 ] || fail "runtime error: $ended, expected 5"
 grep -q "^Runtime error 005 at KIMVEL0.TXT" "$work/runtime-error/stderr.txt" ||
   fail "runtime error: standard error holds '$(cat "$work/runtime-error/stderr.txt")'"
 

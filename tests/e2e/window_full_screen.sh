@@ -14,21 +14,11 @@ if [ -f "$cache" ] && ! grep -q "^SDL2_FOUND:INTERNAL=1" "$cache"; then
   echo "the binary was built without the window display: skipped"; exit 77
 fi
 
-exec 3> "$work/display-number"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 2> "$work/xvfb.log" &
-xvfb_pid=$!
-exec 3>&-
-program_pid=""
-trap '[ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null; kill "$xvfb_pid"; wait; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display-number" ] && break; sleep 0.1; done
-[ -s "$work/display-number" ] || { echo "Xvfb did not start: skipped"; exit 77; }
-export DISPLAY=":$(cat "$work/display-number")"
-unset WAYLAND_DISPLAY
-
-(cd "$work" && exec "$binary" --display=window) 2> "$work/stderr.txt" &
-program_pid=$!
+start_xvfb screen -screen 0 1600x1200x24
+start_program "$work" "$binary" --display=window 2> "$work/stderr.txt"
+program_pid=$pid
 window=$(timeout 20 xdotool search --sync --pid "$program_pid" 2>/dev/null | head -1)
-[ -n "$window" ] || { echo "FAIL: no window ($(cat "$work/stderr.txt"))"; exit 1; }
+[ -n "$window" ] || { fail "no window ($(cat "$work/stderr.txt"))"; exit 1; }
 
 # What the window shows, as raw RGB, once two looks half a second apart agree and it is not
 # all one colour (up to 10 s).
@@ -53,6 +43,13 @@ xdotool key --window "$window" alt+Return
 [ "$(shown)" = "$before" ] || fail "after Alt+Enter the window ($geometry) shows another picture"
 xdotool key --window "$window" alt+Return
 [ "$(shown)" = "$before" ] || fail "after a second Alt+Enter the window shows another picture"
+
+# The run is ended by SIGTERM, as from a session that closes.
+kill -TERM "$program_pid"
+await_program "the window run" "$program_pid" 10
+[ "$status" = 143 ] || fail "the window run: $ended after SIGTERM, expected 143"
+grep -qx "roteval: terminated by signal 15" "$work/stderr.txt" ||
+  fail "the window run: standard error holds '$(cat "$work/stderr.txt")'"
 
 [ "$failures" = 0 ] && echo "window full screen without a window manager: all checks passed"
 [ "$failures" = 0 ]

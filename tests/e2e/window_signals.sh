@@ -18,30 +18,15 @@ if [ -f "$cache" ] && ! grep -q "^SDL2_FOUND:INTERNAL=1" "$cache"; then
 fi
 ulimit -c 0  # SIGABRT would leave a core file
 
-servers=()
-trap 'for server in "${servers[@]}"; do kill "$server" 2>/dev/null; done; wait; rm -rf "$work"' EXIT
-
-# start_server NAME: an Xvfb of its own, its number in $DISPLAY, its pid in $server.
-start_server() {
-  exec 3>"$work/$1.display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/$1.xvfb.log" &
-  server=$!
-  servers+=("$server")
-  exec 3>&-
-  until_true 100 test -s "$work/$1.display" || { echo "Xvfb did not start: skipped"; exit 77; }
-  export DISPLAY=":$(cat "$work/$1.display")"
-}
-unset WAYLAND_DISPLAY
-
+# An X server, to see that one starts here (else the script is skipped); each case has its own.
+start_xvfb probe -screen 0 640x480x24
 make_reference_reports
-start_server signals
 
 # start_window DIR: the program on the window display in DIR (its pid in $pid, its window in
 # $window), standard error in DIR/err.
 start_window() {
   mkdir -p "$1"
-  (cd "$1" && exec "$binary" --display=window 2>err) &
-  pid=$!
+  start_program "$1" "$binary" --display=window 2>"$1/err"
   window=$(timeout 20 xdotool search --sync --pid "$pid" 2>/dev/null | head -1)
   [[ -n $window ]] || fail "no window in $(basename "$1"): $(cat "$1/err")"
 }
@@ -62,14 +47,7 @@ typed() {
 settled() { waiting_in_poll "$1" && sleep 0.2 && waiting_in_poll "$1"; }
 
 # finish WHAT: waits (10 s at most) for the program; its status in $status.
-finish() {
-  if ! until_true 100 eval '! kill -0 "$pid" 2>/dev/null'; then
-    fail "$1: the program did not end"
-    kill -KILL "$pid" 2>/dev/null
-  fi
-  wait "$pid"
-  status=$?
-}
+finish() { await_program "$1" "$pid" 10; }
 
 type_report_key() { xdotool type -- "$report_key"; }
 
@@ -98,11 +76,6 @@ run_case() {
   check_end window "$signal" "$reference" "$status" "$dir/err" "$dir"
 }
 
-for signal in "${signals[@]}"; do
-  run_case "$signal" before
-  run_case "$signal" after
-done
-
 # lost_case NAME LINE ACTION: the drawing of the largest sweep waits; ACTION takes the display
 # away; the run ends with 129, LINE and the report's rows.
 lost_case() {
@@ -112,7 +85,7 @@ lost_case() {
   until_true 300 drawing_waits "$pid" "$dir" || fail "$name: the drawing never waited"
   $3
   finish "$name"
-  [[ $status == 129 ]] || fail "$name: exit status $status, expected 129"
+  [[ $status == 129 ]] || fail "$name: $ended, expected 129"
   [[ $(cat "$dir/err") =~ ^roteval:\ display\ lost:\ $line$ ]] ||
     fail "$name: standard error holds '$(head -c 400 "$dir/err")'"
   cmp -s "$dir/KIMVEL0.TXT" "$work/reference/after" || fail "$name: the report lost bytes"
@@ -120,12 +93,23 @@ lost_case() {
 
 kill_connection() { xdotool windowkill "$window"; }
 destroy_window() { xdotool windowclose "$window"; }
-kill_server() { kill "$server"; }
+kill_server() { kill "$xvfb"; }
 
-lost_case windowkill "X connection broken" kill_connection
-lost_case windowclose "X error .*" destroy_window
-start_server lost
-lost_case server-gone "X connection broken" kill_server
+# window_case NAME: the two moments of the signal NAME, or the display lost as NAME says; each
+# case on an X server of its own, since typing goes to the window that has the focus.
+window_case() {
+  start_xvfb "case-$1" -screen 0 1280x1024x24
+  case $1 in
+    windowkill) lost_case windowkill "X connection broken" kill_connection ;;
+    windowclose) lost_case windowclose "X error .*" destroy_window ;;
+    server-gone) lost_case server-gone "X connection broken" kill_server ;;
+    *)
+      run_case "$1" before
+      run_case "$1" after
+      ;;
+  esac
+}
+run_cases 8 window_case "${signals[@]}" windowkill windowclose server-gone
 
 [[ $failures -eq 0 ]] || exit 1
 echo "window signals: all cases passed"

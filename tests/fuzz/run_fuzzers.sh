@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each on its seed corpus.
+# Builds the libFuzzer targets with clang and runs them side by side, each on its seed corpus.
 #   run_fuzzers.sh smoke  a short bounded run of each (part of `make test`)
 #   run_fuzzers.sh long   FUZZ_TIME seconds of each (default 300; `make fuzz`)
 # New inputs go to the build tree, never into the committed seeds; a crash leaves its input
@@ -30,27 +30,37 @@ clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe"
 cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DROTEVAL_FUZZ=ON -DROTEVAL_TESTS=OFF >/dev/null
-fuzzers=(fuzz_terminal_keys fuzz_line_input fuzz_program fuzz_row_deflate)
+# Each tests/fuzz/fuzz_*.cpp is a fuzzer (tests/fuzz/CMakeLists.txt).
+mapfile -t fuzzers < <(cd "$source_dir/tests/fuzz" && ls fuzz_*.cpp | sed 's/\.cpp$//')
 cmake --build "$build" -j "$jobs" --target "${fuzzers[@]}"
 
 case "$mode" in
-  smoke) limits=(-runs=20000 -max_total_time=20) ;;
+  smoke) limits=(-max_total_time=20) ;;
   long) limits=(-max_total_time="$fuzz_time") ;;
   *) echo "usage: $0 [smoke|long]" >&2; exit 2 ;;
 esac
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+declare -A running=()
 for fuzzer in "${fuzzers[@]}"; do
   found="$build/fuzz-found/$fuzzer"
   mkdir -p "$found"
   echo "roteval: fuzzing $fuzzer (${limits[*]})"
-  if ! "$build/tests/fuzz/$fuzzer" "${limits[@]}" -timeout=120 -rss_limit_mb=4096 \
-      -max_len=4096 -artifact_prefix="$found/" -print_final_stats=1 \
-      "$found" "$source_dir/tests/fuzz/corpus/$fuzzer" >"$found.log" 2>&1; then
+  "$build/tests/fuzz/$fuzzer" "${limits[@]}" -timeout=120 -rss_limit_mb=4096 -max_len=4096 \
+    -artifact_prefix="$found/" -print_final_stats=1 \
+    "$found" "$source_dir/tests/fuzz/corpus/$fuzzer" >"$found.log" 2>&1 &
+  running[$fuzzer]=$!
+done
+failed=0
+for fuzzer in "${fuzzers[@]}"; do
+  found="$build/fuzz-found/$fuzzer"
+  if wait "${running[$fuzzer]}"; then
+    echo "roteval: $fuzzer: $(grep -E '^Done' "$found.log" || echo "no summary")"
+  else
     tail -n 60 "$found.log" >&2
     echo "roteval: $fuzzer FAILED; its input is in $found (crash-*, timeout-*, leak-*)" >&2
-    exit 1
+    failed=1
   fi
-  grep -E '^stat::number_of_executed_units|^Done' "$found.log" || true
 done
+exit "$failed"

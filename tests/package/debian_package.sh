@@ -24,15 +24,21 @@ done
 
 # shellcheck source=../lib/scratch.sh
 source "$source_dir/tests/lib/scratch.sh"
+# shellcheck source=../lib/compiler_cache.sh
+source "$source_dir/tests/lib/compiler_cache.sh"
 
 version=$(sed -n 's/^project(roteval VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null)
 
-# The build happens in a copy: build/ stays as it was, and no debhelper output lands in the tree
-# or, as dpkg-buildpackage puts its results, beside it.
+# The build happens in a copy: build/ stays as it was, no debhelper output lands in the tree,
+# and none beside it, where dpkg-buildpackage puts its results: the files of those names alone
+# are looked at there, since other programs may come and go beside the tree (in /tmp, say).
 build_state() { find build -printf '%P %T@\n' 2>/dev/null | sort; }
-beside_state() { find .. -maxdepth 1 -name 'roteval[_-]*' -printf '%P %T@\n' | sort; }
+dpkg_outputs=("roteval_$version.dsc" "roteval_$version.tar.xz" "roteval_${version}_$arch.buildinfo"
+  "roteval_${version}_$arch.changes" "roteval_${version}_$arch.deb"
+  "roteval-dbgsym_${version}_$arch.deb" "roteval-dbgsym_${version}_$arch.ddeb")
+beside_state() { (cd .. && stat -c '%n %Y' "${dpkg_outputs[@]}" 2>/dev/null || true); }
 build_before=$(build_state)
 beside_before=$(beside_state)
 JOBS=${JOBS:-2} tools/build-deb.sh "$work/out" >"$work/build.log" 2>&1 || {

@@ -8,6 +8,8 @@ cd "$source_dir"
 
 # shellcheck source=../lib/scratch.sh
 source "$source_dir/tests/lib/scratch.sh"
+# shellcheck source=../lib/compiler_cache.sh
+source "$source_dir/tests/lib/compiler_cache.sh"
 
 version=$(sed -n 's/^project(roteval VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 tarball=roteval-$version.tar.gz

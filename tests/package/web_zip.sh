@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The web page's archive of `make dist`: the page's four static files under roteval-web/, the
+# The web page's archive of `make dist`: the page's five static files under roteval-web/, the
 # same bytes as the page built in build-web/, and the same archive twice from the same page.
 # Skipped (77) when the page has not been built (no emscripten).
 set -euo pipefail
@@ -25,7 +25,7 @@ cmp -s "$work/first/$archive" "$work/again/$archive" || {
 python3 - "$work/first/$archive" "$web" <<'PYTHON' || status=1
 import sys, zipfile
 archive, web = sys.argv[1], sys.argv[2]
-wanted = ["index.html", "page.css", "page.js", "roteval.js"]
+wanted = ["index.html", "page.css", "page.js", "roteval.js", "roteval.svg"]
 with zipfile.ZipFile(archive) as zip_file:
     names = sorted(zip_file.namelist())
     if names != ["roteval-web/" + name for name in wanted]:

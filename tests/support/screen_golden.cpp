@@ -126,6 +126,28 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A report's lines (code page 437, each ended by CR LF) as UTF-8 lines ended by LF.
+std::string reportAsUtf8(const std::string& report) {
+  std::string text;
+  for (const std::string& line : linesOf(report)) {
+    text += cp437ToUtf8(std::string_view(line).substr(0, line.find_last_not_of('\r') + 1)) + "\n";
+  }
+  return text;
+}
+
+// True when `actual` is the golden file at `path`, or has just been written there; the golden
+// bytes, if any, in `expected`.
+bool matchesOrRewrites(const std::string& actual, const std::filesystem::path& path,
+                       std::string& expected) {
+  const bool present = std::filesystem::exists(path);
+  expected = present ? fileBytes(path) : std::string();
+  if (present && expected == actual) return true;
+  if (!updatingGoldens()) return false;
+  writeFile(path, actual);
+  std::printf("roteval: golden %s: %s\n", present ? "rewritten" : "written", path.c_str());
+  return true;
+}
+
 }  // namespace
 
 std::string screenGoldenText(const Screen& screen) {
@@ -139,14 +161,9 @@ bool updatingGoldens() {
 
 void expectGolden(const std::string& actual, const Screen& screen,
                   const std::filesystem::path& path) {
+  std::string expected;
+  if (matchesOrRewrites(actual, path, expected)) return;
   const bool present = std::filesystem::exists(path);
-  const std::string expected = present ? fileBytes(path) : std::string();
-  if (present && expected == actual) return;
-  if (updatingGoldens()) {
-    writeFile(path, actual);
-    std::printf("roteval: golden %s: %s\n", present ? "rewritten" : "written", path.c_str());
-    return;
-  }
   const std::filesystem::path kept =
       std::filesystem::current_path() / "golden-actual" / path.filename();
   writeFile(kept, actual);
@@ -160,4 +177,12 @@ void expectGolden(const std::string& actual, const Screen& screen,
                 << (present ? lineDifferences(expected, actual) : "(no golden file yet)\n")
                 << "actual screen: " << kept << " and " << image
                 << "\n(make goldens rewrites the goldens; review them with git diff)";
+}
+
+void expectGoldenReport(const std::string& actual, const std::filesystem::path& path) {
+  std::string expected;
+  if (matchesOrRewrites(actual, path, expected)) return;
+  ADD_FAILURE() << "the report differs from its golden " << path << "\n"
+                << lineDifferences(reportAsUtf8(expected), reportAsUtf8(actual))
+                << "(make goldens rewrites the goldens; review them with git diff)";
 }

@@ -1,4 +1,5 @@
-// Whole screens kept as golden files under tests/golden/screens, compared whole.
+// Whole screens kept as golden files under tests/golden/screens, and the report of the example
+// as tests/golden/KIMVEL0.TXT, compared whole.
 //
 // A text screen is kept as its 25 rows of characters (UTF-8), then the 25 rows of foreground
 // colours and the 25 rows of background colours, one hex digit a cell, and the cursor; a
@@ -24,3 +25,8 @@ bool updatingGoldens();
 // current directory for a look. When updating, writes the file if its bytes differ.
 void expectGolden(const std::string& actual, const Screen& screen,
                   const std::filesystem::path& path);
+
+// Compares the bytes of a report (code page 437) with the golden report at `path`; on a
+// difference, a failure with the lines that differ, as UTF-8. When updating, writes the file if
+// its bytes differ.
+void expectGoldenReport(const std::string& actual, const std::filesystem::path& path);

@@ -43,11 +43,17 @@ function waitForState(page, state) {
   return page.waitForFunction((wanted) => document.body.dataset.run === wanted, { timeout: 60000 }, state);
 }
 
-// Types `keys` as key presses (\r as Enter), each once the program waits again.
+// Types `keys` as key presses (\r as Enter), each once the program waits again: the page lets
+// the program go on only after its next frame.
 async function pressKeys(page, keys) {
   for (const c of keys) {
     await page.keyboard.press(c === '\r' ? 'Enter' : c === ' ' ? 'Space' : c);
+    await untilNotRunning(page);
   }
 }
 
-module.exports = { launchBrowser, openPage, pressKeys, waitForState };
+function untilNotRunning(page) {
+  return page.waitForFunction(() => document.body.dataset.run !== 'running', { timeout: 60000 });
+}
+
+module.exports = { launchBrowser, openPage, pressKeys, untilNotRunning, waitForState };

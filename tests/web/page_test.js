@@ -7,14 +7,10 @@
 const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { launchBrowser, openPage, pressKeys, waitForState } = require('./browser');
+const { check, runSteps } = require('./checks');
+const { openPage, pressKeys, untilNotRunning, waitForState } = require('./browser');
 
 const [pageFile, references, work, goldenReport, native] = process.argv.slice(2);
-const failures = [];
-function check(condition, what) {
-  if (!condition) failures.push(what);
-  console.log((condition ? 'ok   ' : 'FAIL ') + what);
-}
 
 // The canvas against a native snapshot PNG: how many pixels differ (-1: not the same size).
 async function differingPixels(page, referenceName) {
@@ -165,6 +161,7 @@ async function frenchKeyboard(browser) {
     }
     await send('Enter', field === '0' ? 'NumpadEnter' : 'Enter', 0, field === '0' ? 3 : 0);
   }
+  await untilNotRunning(page);
   await expectScreen(page, 'form.png', 'AZERTY digits, its minus and the keypad type the form');
   // The browser's own shortcuts are left to the browser: Ctrl+R types nothing.
   await send('r', 'KeyR', 2);
@@ -182,10 +179,12 @@ async function sharedLinks(browser) {
   check(await page.$eval('#export', (box) => box.checked), '#export turns the export switch on');
   await page.waitForFunction(() => [...document.querySelectorAll('#files a')]
     .some((a) => a.textContent.endsWith('.png')), { timeout: 10000 }).catch(() => {});
-  const listed = await page.$$eval('#files a', (all) => all.map((a) => a.textContent).sort());
-  check(JSON.stringify(listed) === JSON.stringify(['KIMVEL0-zoom1.00.png', 'KIMVEL0-zoom1.00.svg',
-                                                   'KIMVEL0.TXT', 'KIMVEL0.csv', 'KIMVEL0.html']),
-        'the export lists the figures, the table and the handout: ' + listed.join(', '));
+  const listed = await page.$$eval('#files li', (all) => all.map((item) => item.textContent).sort());
+  check(listed.length === 5 && listed[0].startsWith('KIMVEL0-zoom1.00.png') &&
+        listed[1].startsWith('KIMVEL0-zoom1.00.svg') && listed[3].startsWith('KIMVEL0.csv') &&
+        listed[4].startsWith('KIMVEL0.html') && listed[2].startsWith('KIMVEL0.TXT (en cours'),
+        'the export lists the figures, the table and the handout, the report as being written: ' +
+        listed.join(', '));
   const pngHead = await page.evaluate(() => {
     const bytes = Module.FS.readFile('figures/KIMVEL0-zoom1.00.png');
     return [...bytes.slice(1, 4)].map((b) => String.fromCharCode(b)).join('');
@@ -221,22 +220,4 @@ async function quietWhileWaiting(browser) {
   await page.close();
 }
 
-(async () => {
-  const browser = await launchBrowser(work);
-  try {
-    await exampleRun(browser);
-    await everyKeyWait(browser);
-    await frenchKeyboard(browser);
-    await sharedLinks(browser);
-    await quietWhileWaiting(browser);
-  } finally {
-    await browser.close();
-  }
-  if (failures.length > 0) {
-    console.log(failures.length + ' check(s) failed');
-    process.exit(1);
-  }
-})().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+runSteps(work, [exampleRun, everyKeyWait, frenchKeyboard, sharedLinks, quietWhileWaiting]);

@@ -34,10 +34,32 @@ reference title ''
 reference form 't0\r0\r-50\r40\r30\r2\r10\r'
 reference drawing 't0\r0\r-50\r40\r30\r2\r10\rNO'
 
-# The page, then the same page with emscripten's assertions (checked/), which stops at a key wait
-# that the program cannot suspend at properly (a function left out of its list of key waits).
-for page in "$web" "$web/checked"; do
+# The page, and beside it the same page with emscripten's assertions (checked/), which stops at
+# a key wait that the program cannot suspend at properly (a function left out of its list of key
+# waits). Each has a work directory of its own; their outputs are shown one after the other.
+names=()
+declare -A pages=() runs=()
+for name in page checked; do
+  page=$web
+  [ "$name" = page ] || page=$web/$name
   [ -f "$page/roteval.js" ] || continue
-  echo "== $page"
-  node "$here/page_test.js" "$page/index.html" "$work" "$work" "$source_dir/tests/golden/KIMVEL0.TXT" "$native"
+  names+=("$name")
+  pages[$name]=$page
+  mkdir -p "$work/$name"
+  {
+    node "$here/page_test.js" "$page/index.html" "$work" "$work/$name" \
+      "$source_dir/tests/golden/KIMVEL0.TXT" "$native" &&
+      node "$here/accessibility_test.js" "$page/index.html" "$work/$name" \
+        "$source_dir/tests/golden/KIMVEL0.TXT"
+  } >"$work/$name.log" 2>&1 &
+  runs[$name]=$!
 done
+failed=0
+for name in "${names[@]}"; do
+  status=0
+  wait "${runs[$name]}" || status=$?
+  echo "== ${pages[$name]}"
+  cat "$work/$name.log"
+  [ "$status" -eq 0 ] || failed=1
+done
+exit "$failed"

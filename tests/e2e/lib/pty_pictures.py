@@ -127,12 +127,14 @@ def kitty_pictures(output):
     return pictures
 
 
-def sixel_pictures(output, work):
+def sixel_pictures(kind, output, work):
+    """Each sixel picture sent, decoded; its files named after the kind, whose runs go side by
+    side in the same directory."""
     pictures = []
     for number, picture in enumerate(SIXEL.findall(output)):
-        path = os.path.join(work, f"picture{number}.six")
+        path = os.path.join(work, f"{kind}-picture{number}.six")
         open(path, "wb").write(picture)
-        png = os.path.join(work, f"picture{number}.png")
+        png = os.path.join(work, f"{kind}-picture{number}.png")
         subprocess.run(["convert", "sixel:" + path, "png:" + png], check=True)
         pictures.append(ppm_pixels(png))
     return pictures
@@ -189,7 +191,7 @@ def main():
         if SIXEL.search(output) or b"\x1b_Ga=T" in output:
             failures.append("none: a pixel picture was sent to a terminal without graphics")
     else:
-        pictures = kitty_pictures(output) if kind == "kitty" else sixel_pictures(output, work)
+        pictures = kitty_pictures(output) if kind == "kitty" else sixel_pictures(kind, output, work)
         if len(pictures) != len(framebuffers):
             failures.append(f"{kind}: {len(pictures)} pictures for the {len(framebuffers)} "
                             "graphics screens the program waited on")

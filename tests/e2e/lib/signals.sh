@@ -29,30 +29,20 @@ expected_line() {
 # The full report of the largest sweep, and what it holds at the two moments: its header (the
 # first 8 lines), and everything but its bottom border.
 make_reference_reports() {
-  mkdir -p "$work/reference"
-  (cd "$work/reference" && printf '%s%s NN ' "$form_keys" "$report_key" |
-    "$binary" --keys - >/dev/null 2>&1) || fail "the reference run of the largest sweep failed"
+  mkdir -p "$work/reference/empty"
+  run_program "the reference run of the largest sweep" 300 "$work/reference" "$binary" --keys - \
+    < <(printf '%s%s NN ' "$form_keys" "$report_key") >/dev/null 2>&1
+  [[ $status == 0 ]] || fail "the reference run of the largest sweep: $ended"
   head -n 8 "$work/reference/KIMVEL0.TXT" >"$work/reference/before"
   head -n -1 "$work/reference/KIMVEL0.TXT" >"$work/reference/after"
-  mkdir -p "$work/reference/empty"
-  (cd "$work/reference/empty" && printf '%s%s NN ' "$empty_form_keys" "$report_key" |
-    "$binary" --keys - >/dev/null 2>&1) || fail "the reference run without points failed"
+  run_program "the reference run without points" 60 "$work/reference/empty" "$binary" --keys - \
+    < <(printf '%s%s NN ' "$empty_form_keys" "$report_key") >/dev/null 2>&1
+  [[ $status == 0 ]] || fail "the reference run without points: $ended"
   head -n -1 "$work/reference/empty/KIMVEL0.TXT" >"$work/reference/before-crash"
 }
 
 # The program's thread waits in poll() (for a key).
 waiting_in_poll() { grep -q poll "/proc/$1/wchan" 2>/dev/null; }
-
-# until_true TENTHS COMMAND...: runs COMMAND every tenth of a second until it succeeds, at most
-# TENTHS times; true when it did.
-until_true() {
-  local tries=$1
-  shift
-  until "$@"; do
-    ((tries-- > 0)) || return 1
-    sleep 0.1
-  done
-}
 
 # The last rows are written when the drawing's key wait begins: the whole blocks of 1 MiB have
 # reached the file by then, and the program waits in poll().
@@ -87,14 +77,39 @@ check_end() {
       echo no) bytes, not the $(stat -c %s "$work/reference/$moment") produced by then"
 }
 
-# say_case_failures SIGNAL...: each case ran in the background into $work/case-SIGNAL.log; the
-# logs of those that failed are shown and their failures counted.
-say_case_failures() {
-  local signal
-  for signal in "$@"; do
-    if grep -q FAIL "$work/case-$signal.log"; then
-      cat "$work/case-$signal.log" >&2
-      failures=$((failures + $(grep -c FAIL "$work/case-$signal.log")))
+# run_cases LIMIT FUNCTION NAME...: FUNCTION NAME for each NAME, each in a subshell of its own
+# (at most LIMIT at a time) whose output goes to $work/case-NAME.log; then the logs of the cases
+# that failed are shown and their failures counted. A case stops what it started (at_end, its
+# programs) when it ends. (An EXIT trap in the subshell would make bash start the programs of
+# the case with SIGINT ignored, and the program keeps a SIGINT it finds ignored.)
+run_cases() {
+  local limit=$1 function=$2 name case_pid count status
+  local -a running=()
+  shift 2
+  for name in "$@"; do
+    (
+      ending=() started=() failures=0
+      exec {messages}>&2
+      "$function" "$name"
+      end_of_part "$failures"
+      echo $((failures > 0)) >"$work/case-$name.status"
+    ) >"$work/case-$name.log" 2>&1 &
+    running+=($!)
+    while ((${#running[@]} >= limit)); do
+      wait -n "${running[@]}"
+      for case_pid in "${!running[@]}"; do
+        gone "${running[case_pid]}" && unset "running[case_pid]"
+      done
+    done
+  done
+  wait "${running[@]}"
+  for name in "$@"; do
+    count=$(grep -c FAIL "$work/case-$name.log")
+    status=$(cat "$work/case-$name.status" 2>/dev/null || echo none)
+    if ((count > 0)) || [[ $status != 0 ]]; then
+      cat "$work/case-$name.log" >&2
+      ((count > 0)) || fail "case $name ended with status $status"
+      failures=$((failures + count))
     fi
   done
 }
