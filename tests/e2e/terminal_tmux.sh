@@ -11,6 +11,7 @@
 #    picture comes, and the pane's title is kept either way.
 # Arguments: the binary, the source directory. Exit 77 when it cannot run here.
 set -uo pipefail
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
 
 for tool in tmux python3; do
@@ -22,17 +23,6 @@ grep -q "^NCURSESW_FOUND:INTERNAL=1" "$cache" && grep -q "^CHAFA_FOUND:INTERNAL=
 
 export TMUX_TMPDIR="$work"  # the servers' sockets go with the rest
 unset TMUX STY
-servers=()
-xvfb_pid=""
-xterm_pid=""
-cleanup() {
-  for server in "${servers[@]}"; do tmux -L "$server" kill-server 2>/dev/null; done
-  [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # A window name set by hand stays unless something renames it (allow-rename on lets the
 # program's output do so); the pane's title is tmux's own (the host's name) until something
@@ -43,7 +33,7 @@ set -g automatic-rename off
 set -g allow-rename on
 EOF
 server="roteval-test-$$"
-servers+=("$server")
+at_end "tmux -L $server kill-server 2>/dev/null"
 tmux_() { tmux -u -L "$server" -f "$work/tmux.conf" "$@"; }
 # What a program could leave behind in a pane.
 state='#{pane_title}|#{window_name}|alternate #{alternate_on}|cursor #{cursor_flag}|insert #{insert_flag}|keypad #{keypad_flag} #{keypad_cursor_flag}|mouse #{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag}#{mouse_all_flag}#{mouse_sgr_flag}#{mouse_utf8_flag}|origin #{origin_flag}|wrap #{wrap_flag}|scroll region #{scroll_region_upper}-#{scroll_region_lower}'
@@ -78,7 +68,8 @@ start_lesson() {
   local name=$1 dir="$work/$1"
   mkdir -p "$dir"
   tmux_ new-window -d -n "$name" -c "$dir" \
-    "stty -g > stty.before; tmux wait-for go-$name; '$binary' --display=terminal 2> stderr.txt;
+    "stty -g > stty.before; tmux wait-for go-$name;
+     sh -c 'echo \$\$ > pid; exec \"$binary\" --display=terminal' 2> stderr.txt;
      echo \$? > status.txt; stty -g > stty.after; sleep 600"
   for _ in $(seq 100); do [ -s "$dir/stty.before" ] && break; sleep 0.1; done
   tmux_ display-message -p -t "lessons:$name" "$state" > "$dir/state.before"
@@ -100,10 +91,10 @@ type_torsor() {
 
 # Waits until the run in window $1 has ended with status $2; then the pane is as it was.
 check_end() {
-  local name=$1 status=$2 dir="$work/$1"
-  for _ in $(seq 150); do [ -s "$dir/stty.after" ] && break; sleep 0.1; done
-  [ "$(cat "$dir/status.txt" 2>/dev/null)" = "$status" ] ||
-    fail "$name: status $(cat "$dir/status.txt" 2>/dev/null), expected $status"
+  local name=$1 expected=$2 dir="$work/$1"
+  await_program "$name" "$(cat "$dir/pid")" 15 "$dir/status.txt"
+  [ "$status" = "$expected" ] || fail "$name: $ended, expected $(status_words "$expected")"
+  until_true 50 test -s "$dir/stty.after"
   check_pane "$name"
 }
 
@@ -158,16 +149,15 @@ check_end ctrl-c 130
 
 # 3. The terminal hangs up (SIGHUP) while the form waits.
 start_lesson hang-up
-pid=$(tmux_ display-message -p -t lessons:hang-up '#{pane_pid}')
-program=$(pgrep -P "$pid" -f -- "--display=terminal" | head -1)
-[ -n "$program" ] && kill -HUP "$program"
+kill -HUP "$(cat "$work/hang-up/pid")"
 check_end hang-up 129
 
 # 4. The pane's program killed with its terminal (tmux's respawn-pane -k: SIGHUP, the pane's
 # terminal gone), a new command in the same pane: its title and its window's name are kept.
 start_lesson killed
 tmux_ respawn-pane -k -t lessons:killed -c "$work/killed" "stty -g > stty.after; sleep 600"
-for _ in $(seq 100); do [ -s "$work/killed/stty.after" ] && break; sleep 0.1; done
+until_true 100 gone "$(cat "$work/killed/pid")" || fail "killed: the program outlived its pane"
+until_true 100 test -s "$work/killed/stty.after"
 named=$(cut -d'|' -f1-2 "$work/killed/state.before")
 named_after=$(tmux_ display-message -p -t lessons:killed '#{pane_title}|#{window_name}')
 if [ "$named" != "$named_after" ]; then
@@ -190,33 +180,29 @@ fi
 headless="$work/headless"
 mkdir -p "$headless"
 printf ' 0\r0\r-50\r40\r30\r2\r10\rno nn ' > "$work/keys"
-(cd "$headless" && "$binary" --keys "$work/keys" --snapshots "$headless/shots") >/dev/null ||
-  fail "the headless run of the example failed"
+run_program "the headless run" 60 "$headless" "$binary" --keys "$work/keys" \
+  --snapshots "$headless/shots" >/dev/null
+[ "$status" = 0 ] || fail "the headless run of the example: $ended"
 mkdir -p "$work/fb"
-exec 3> "$work/display-number"
 # Xvfb draws the pointer into its screen, at the middle: far enough from the pictures.
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -fbdir "$work/fb" -nolisten tcp 2> "$work/xvfb.log" &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display-number" ] && break; sleep 0.1; done
-[ -s "$work/display-number" ] || { echo "Xvfb did not start: skipped"; cat "$work/xvfb.log"; exit 77; }
-export DISPLAY=":$(cat "$work/display-number")"
+start_xvfb screen -screen 0 1920x1200x24 -fbdir "$work/fb"
 
 # Runs the program in tmux in an xterm of 110×40 cells of 6×13 pixels (the pane 110×39 above
 # the status line: the 640×480 picture fits once); passthrough $1.
 in_xterm() {
   local passthrough=$1 dir="$work/xterm-$1"
   local inner="roteval-xterm-$$-$1"
-  servers+=("$inner")
+  at_end "tmux -L $inner kill-server 2>/dev/null"
   mkdir -p "$dir"
   cat "$work/tmux.conf" > "$dir/tmux.conf"
   echo "set -g allow-passthrough $passthrough" >> "$dir/tmux.conf"
-  xterm -ti vt340 -b 0 -bw 0 -geometry 110x40+0+0 -e \
+  start_program "$dir" xterm -ti vt340 -b 0 -bw 0 -geometry 110x40+0+0 -e \
     env -u TMUX -u STY tmux -u -L "$inner" -f "$dir/tmux.conf" new-session -n lesson -c "$dir" \
-    "'$binary' --display=terminal 2> stderr.txt; echo \$? > status.txt; sleep 600" \
-    2> "$dir/xterm.log" &
-  xterm_pid=$!
-  window=$(timeout 20 xdotool search --sync --pid "$xterm_pid" 2>/dev/null | head -1)
+    "sh -c 'echo \$\$ > pid; exec \"$binary\" --display=terminal' 2> stderr.txt;
+     echo \$? > status.txt; sleep 600" \
+    2> "$dir/xterm.log"
+  xterm=$pid
+  window=$(timeout 20 xdotool search --sync --pid "$xterm" 2>/dev/null | head -1)
   [ -n "$window" ] || { fail "tmux in xterm: no xterm window"; return 1; }
   # A pane's title is tmux's own, the host's name, until something sets it.
   tmux_ display-message -p -t lessons:idle '#{pane_title}' > "$dir/title.before"
@@ -232,16 +218,17 @@ shows_picture() {
 end_in_xterm() {
   local passthrough=$1 dir="$work/xterm-$1"
   xdotool windowfocus --sync "$window" key ctrl+c
-  for _ in $(seq 100); do [ -s "$dir/status.txt" ] && break; sleep 0.1; done
-  [ "$(cat "$dir/status.txt" 2>/dev/null)" = 130 ] ||
-    fail "tmux in xterm, passthrough $passthrough: status $(cat "$dir/status.txt" 2>/dev/null) after Ctrl+C"
+  until_true 50 test -s "$dir/pid"
+  await_program "tmux in xterm, passthrough $passthrough" "$(cat "$dir/pid")" 10 "$dir/status.txt"
+  [ "$status" = 130 ] ||
+    fail "tmux in xterm, passthrough $passthrough: $ended after Ctrl+C, expected 130"
   local after
   after=$(tmux -L "roteval-xterm-$$-$passthrough" display-message -p '#{pane_title}')
   [ "$after" = "$(cat "$dir/title.before")" ] ||
     fail "tmux in xterm, passthrough $passthrough: the pane's title became '$after'"
+  # The xterm ends with its tmux.
   tmux -L "roteval-xterm-$$-$passthrough" kill-server
-  wait "$xterm_pid" 2>/dev/null
-  xterm_pid=""
+  await_program "the xterm of passthrough $passthrough" "$xterm" 10
 }
 
 in_xterm on && {

@@ -8,6 +8,7 @@
 # sixel palette gives; the run ends with status 0 and the golden report.
 # Arguments: the binary, the source directory. Exit 77 when it cannot run here.
 set -uo pipefail
+# shellcheck source=lib/common.sh
 source "$(dirname "$0")/lib/common.sh"
 
 for tool in Xvfb xterm xdotool python3 convert; do
@@ -17,24 +18,15 @@ cache="$(dirname "$binary")/CMakeCache.txt"
 grep -q "^NCURSESW_FOUND:INTERNAL=1" "$cache" && grep -q "^CHAFA_FOUND:INTERNAL=1" "$cache" ||
   { echo "the binary was built without the terminal display: skipped"; exit 77; }
 
-xvfb_pid=""
-xterm_pid=""
-cleanup() {
-  [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # The example lesson: title key; O = (0, 0, -50), Zs = 40, Zmo = 30, N = 2, step 10; no
 # change, a report; a key after the drawing; no zoom change, no other torsor; a key after the
 # farewell. The same keys headless give the snapshots of its screens.
 headless="$work/headless"
 mkdir -p "$headless"
 printf ' 0\r0\r-50\r40\r30\r2\r10\rno nn ' > "$work/keys"
-(cd "$headless" && "$binary" --keys "$work/keys" --snapshots "$headless/shots") >/dev/null ||
-  { echo "FAIL: the headless run of the example failed"; exit 1; }
+run_program "the headless run" 60 "$headless" "$binary" --keys "$work/keys" \
+  --snapshots "$headless/shots" >/dev/null
+[ "$status" = 0 ] || { fail "the headless run of the example: $ended"; exit 1; }
 shots="$headless/shots"
 graphics=()
 for png in "$shots"/*.png; do [ -e "${png%.png}.txt" ] || graphics+=("$png"); done
@@ -47,14 +39,7 @@ form_png="${form_txt%.txt}.png"
 # Xvfb keeps its screen in an XWD file, read directly. It draws the pointer there, at the middle
 # of the screen: away from the pictures.
 mkdir -p "$work/fb"
-exec 3> "$work/display-number"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -fbdir "$work/fb" -nolisten tcp 2> "$work/xvfb.log" &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display-number" ] && break; sleep 0.1; done
-[ -s "$work/display-number" ] || { echo "Xvfb did not start: skipped"; cat "$work/xvfb.log"; exit 77; }
-export DISPLAY=":$(cat "$work/display-number")"
-unset WAYLAND_DISPLAY
+start_xvfb screen -screen 0 1920x1200x24 -fbdir "$work/fb"
 
 # Waits (up to 15 s) until the screen shows the picture of snapshot $1 at $2 × $3 pixels.
 expect_picture() {
@@ -80,12 +65,13 @@ lesson() {
   local dir="$work/$name"
   mkdir -p "$dir"
   # A run of the tests under tmux or GNU screen must not make the xterm's program think it is.
-  xterm -ti vt340 -b 0 -bw 0 -geometry "$geometry+0+0" -xrm 'XTerm*cursorBlink: false' \
+  start_program "$dir" xterm -ti vt340 -b 0 -bw 0 -geometry "$geometry+0+0" \
+    -xrm 'XTerm*cursorBlink: false' \
     -e env -u TMUX -u STY -u KITTY_WINDOW_ID -u TERM_PROGRAM -u VTE_VERSION LC_ALL=C.UTF-8 \
-    sh -c "cd '$dir' && '$binary' --display=terminal 2> stderr.txt; echo \$? > status.txt" \
-    2> "$dir/xterm.log" &
-  xterm_pid=$!
-  window=$(timeout 20 xdotool search --sync --pid "$xterm_pid" 2>/dev/null | head -1)
+    sh -c "'$binary' --display=terminal 2> stderr.txt; echo \$? > status.txt" \
+    2> "$dir/xterm.log"
+  local xterm=$pid
+  window=$(timeout 20 xdotool search --sync --pid "$xterm" 2>/dev/null | head -1)
   [ -n "$window" ] || { fail "$name: no xterm window"; cat "$dir/xterm.log"; return; }
   # The sizes asked for assume xterm's usual font, "fixed", of 6×13 pixels.
   eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -104,13 +90,12 @@ lesson() {
   expect_picture "${graphics[4]}" "$width" "$height" "farewell"
   keys space
 
-  for _ in $(seq 100); do kill -0 "$xterm_pid" 2>/dev/null || break; sleep 0.1; done
-  kill "$xterm_pid" 2>/dev/null
-  wait "$xterm_pid" 2>/dev/null
-  xterm_pid=""
-  local status
-  status=$(cat "$dir/status.txt" 2>/dev/null || echo "none (still running)")
-  [ "$status" = 0 ] || fail "$name: exit status $status, expected 0"
+  # The xterm ends with the program.
+  await_program "$name: the xterm" "$xterm" 10
+  [ "$status" = 0 ] || fail "$name: the xterm's $ended"
+  local program_status
+  program_status=$(cat "$dir/status.txt" 2>/dev/null || echo none)
+  [ "$program_status" = 0 ] || fail "$name: the program's $(status_words "$program_status")"
   [ -s "$dir/stderr.txt" ] && fail "$name: standard error holds '$(cat "$dir/stderr.txt")'"
   cmp -s "$dir/KIMVEL0.TXT" "$golden" || fail "$name: KIMVEL0.TXT is not the golden report"
 }
