@@ -65,13 +65,17 @@ test-package: test-deps
 	exit $$failed
 
 # The web page in $(WEB_BUILD)/ (emscripten): index.html and what it loads, for any static host or
-# a folder. emcc's optimiser finds Debian's acorn through NODE_PATH.
+# a folder. emcc's optimiser finds Debian's acorn through NODE_PATH. Its spreadsheet library is
+# built from Debian's sources, fetched once into $(WEB_BUILD)/debian-sources (without them, the
+# page writes no spreadsheet).
 web:
 	@tools/install-deps.sh web
+	@tools/web-sources.sh $(WEB_BUILD)/debian-sources
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The page driven in Debian's chromium, against the native program's snapshots and report.
+# The page driven in Debian's chromium, firefox-esr and WebKitGTK, against the native program's
+# snapshots and report, and checked for every student (axe-core, the accessibility tree).
 test-web: test-deps build web
 	@tests/web/run_web_tests.sh $(BUILD)/roteval $(WEB_BUILD) || [ $$? -eq 77 ]
 

@@ -7,6 +7,7 @@
 #include "displays/display_web.h"
 #include "export/drawing_description.h"
 #include "export/figure_export.h"
+#include "export/point_workbook.h"
 #include "platform/graphics.h"
 #include "torsor/torsor_state.h"
 
@@ -20,6 +21,13 @@ namespace {
 
 // Where the figures go in the page's file system; the page lists them for download.
 constexpr const char* figureDirectory = "figures";
+
+// The workbooks KIMVEL<n>.xlsx, when the page was built with libxlsxwriter.
+#if ROTEVAL_WEB_WORKBOOK
+constexpr PointWorkbookWriter workbookWriter = writePointWorkbook;
+#else
+constexpr PointWorkbookWriter workbookWriter = nullptr;
+#endif
 
 bool exportWanted = false;
 std::string lastMessage;
@@ -49,12 +57,18 @@ EMSCRIPTEN_KEEPALIVE void roteval_web_set_export(int on) {
 // One whole run on the page, from the title screen to the last screen; gives the exit status.
 EMSCRIPTEN_KEEPALIVE int roteval_run() {
   WebDisplay display;
-  startFigureExport(figureDirectory, nullptr);  // the page writes no workbook
+  startFigureExport(figureDirectory, workbookWriter);
   const RunOutcome outcome = runOnDisplay(display, afterDrawing);
   lastMessage = outcome.message;
-  for (const std::string& failure : figureExportFailures()) lastMessage += "\n" + failure;
+  for (const std::string& failure : figureExportFailures()) {
+    if (!lastMessage.empty()) lastMessage += "\n";
+    lastMessage += failure;
+  }
   return outcome.status;
 }
+
+// Whether the export writes workbooks: the page names them beside its switch only then.
+EMSCRIPTEN_KEEPALIVE int roteval_web_writes_workbooks() { return workbookWriter != nullptr; }
 
 // Why the last run ended early, with the files that could not be written; empty when none.
 EMSCRIPTEN_KEEPALIVE const char* roteval_run_message() { return lastMessage.c_str(); }

@@ -1,38 +1,63 @@
 // The page's side of bench/web_bench.sh: keeps one headless chromium open and, for each line
 // read on standard input, opens the page afresh (a cold start, as a visitor's), runs the keys in
-// it and prints how many milliseconds the run took there. All keys but the last are queued
-// first, then the last is pressed: the whole run goes on within that key press, the program
-// finding every key it asks for already there.
+// it and prints two figures in milliseconds:
+//   - the first screen: from the start of the page's load to the first frame after the title
+//     screen is drawn into the canvas;
+//   - the run: all keys but the last are queued, then the last is pressed, and the time is taken
+//     from that key press until the run has ended and its report is listed for download (the
+//     whole run goes on within that key press, the program finding every key it asks for
+//     already there).
 //   node web_bench.js PAGE.html WORK_DIR KEYS
 'use strict';
 
 const path = require('path');
 const readline = require('readline');
-const { launchBrowser, openPage, waitForState } = require(path.join(__dirname, '../tests/web/browser'));
+const { launchBrowser } = require(path.join(__dirname, '../tests/web/browser'));
 
 const [pageFile, work, keys] = process.argv.slice(2);
 const codes = [...keys.replace(/\\r/g, '\r')].map((c) => c.charCodeAt(0));
 
+// In the page, before its scripts: notes the first frame that shows a screen of the program.
+function noteFirstScreen() {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (window.firstScreenDrawn === undefined) {
+      window.firstScreenDrawn = performance.now();
+      requestAnimationFrame(() => { window.firstScreenShown = performance.now(); });
+    }
+    return put.apply(this, args);
+  };
+}
+
 async function timedRun(browser) {
-  const page = await openPage(browser, pageFile);
-  const milliseconds = await page.evaluate((typed) => {
+  const page = await browser.openPage(pageFile, undefined, { beforeScripts: noteFirstScreen });
+  await page.waitFor(() => window.firstScreenShown !== undefined);
+  const firstScreen = await page.evaluate(() => window.firstScreenShown);
+  const run = await page.evaluate((typed) => new Promise((resolve) => {
     for (const code of typed.slice(0, -1)) Module._roteval_web_type_code(code);
-    const start = performance.now();
+    let start = 0;
+    const listed = () => document.body.dataset.run === 'ended' &&
+                         document.querySelector('#files a[download^="KIMVEL"]') !== null;
+    const observer = new MutationObserver(() => {
+      if (!listed()) return;
+      observer.disconnect();
+      resolve(performance.now() - start);
+    });
+    observer.observe(document.body, { attributes: true, childList: true, subtree: true });
+    start = performance.now();
     document.getElementById('screen').dispatchEvent(
       new KeyboardEvent('keydown', { key: String.fromCharCode(typed[typed.length - 1]) }));
-    return performance.now() - start;
-  }, codes);
-  await waitForState(page, 'ended');
+  }), codes);
   await page.close();
-  return milliseconds;
+  return [firstScreen, run];
 }
 
 (async () => {
-  const browser = await launchBrowser(work);
+  const browser = await launchBrowser('chromium', work);
   try {
     for await (const line of readline.createInterface({ input: process.stdin })) {
       if (line.trim() === '') continue;
-      console.log((await timedRun(browser)).toFixed(2));
+      console.log((await timedRun(browser)).map((ms) => ms.toFixed(2)).join(' '));
     }
   } finally {
     await browser.close();

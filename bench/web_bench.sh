@@ -3,9 +3,12 @@
 # run, the repetitions interleaved (native, page, native, page...), as median and spread and as a
 # ratio of the medians to the goal:
 #   1. the worst legal sweep (32767 points a side, step 1, with its report) in the page in
-#      Debian's headless chromium, opened afresh for each run as a visitor would, against the
-#      whole native process doing the same (goal: the page at most 3 times the native time);
-#   2. what the page weighs to load (goal: at most 1.5 MB, and 600 KB gzipped).
+#      Debian's headless chromium, opened afresh for each run as a visitor would, from the last
+#      key press until the report is listed, against the whole native process doing the same
+#      (goal: the page at most 1.5 times the native time);
+#   2. the first screen of the same fresh pages: from the start of the load from file:// to the
+#      first frame after the title screen is drawn (goal: at most 100 ms);
+#   3. what the page weighs to load (goal: at most 1.5 MB, and 600 KB gzipped).
 #   bench/web_bench.sh NATIVE_BINARY      (run_benchmarks.sh passes build-bench/roteval)
 # REPEATS=n sets the rounds (default 11); WEB_BUILD the page's build directory (build-web).
 set -euo pipefail
@@ -59,8 +62,9 @@ native_run() {
 for ((round = 0; round < repeats; ++round)); do
   native_run
   echo run >&"$page_in"
-  read -r ms <&"$page_out" || { echo "web page: the page's run failed" >&2; exit 1; }
+  read -r first_screen ms <&"$page_out" || { echo "web page: the page's run failed" >&2; exit 1; }
   echo "$ms" >>"$work/page.ms"
+  echo "$first_screen" >>"$work/first_screen.ms"
 done
 exec {page_in}>&-
 wait "$page_pid" || true
@@ -68,11 +72,16 @@ page_pid=""
 
 printf '%-34s %-29s %-29s %-20s %5s\n' figure "   page: median (min to max)" \
   "   native: median (min to max)" "ratio (min to max)" goal
-compare_line "largest sweep, with its report" 3 "$work/page.ms" "$work/native.ms"
-echo "($repeats rounds; the page: the run in a freshly opened page, from the last key press to the"
-echo " end; native: the whole process, run just before it in each round)"
+compare_line "largest sweep, with its report" 1.5 "$work/page.ms" "$work/native.ms"
+echo "($repeats rounds; the page: the run in a freshly opened page, from the last key press until"
+echo " its report is listed; native: the whole process, run just before it in each round)"
+read -r median low high <<<"$(stats "$work/first_screen.ms")"
+awk -v m="$median" -v lo="$low" -v hi="$high" 'BEGIN {
+  printf "first screen, from the load: %.2f ms (%.2f to %.2f) (goal at most 100 ms: %s)\n",
+    m, lo, hi, m <= 100 ? "met" : "MISSED" }'
 
-files=("$web/index.html" "$web/page.js" "$web/page.css" "$web/roteval.js")
+files=("$web/index.html" "$web/page.js" "$web/page.css" "$web/roteval.js" "$web/roteval-wasm.js"
+       "$web/roteval.svg")
 bytes=$(cat "${files[@]}" | wc -c)
 gzipped=0
 for file in "${files[@]}"; do gzipped=$((gzipped + $(gzip -9 -c "$file" | wc -c))); done

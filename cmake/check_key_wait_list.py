@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks key_wait_functions (cmake/web_page.cmake) against the page's linked wasm module:
 
-  check_key_wait_list.py WASM_DIS PAGE_JS SYMBOL_MAP LIST WAIT_IMPORT
+  check_key_wait_list.py WASM_DIS MODULE_WASM SYMBOL_MAP LIST WAIT_IMPORT
 
 A function that calls one on the way to a key wait is on the stack when the wait suspends, so it
 must be in the list too. A call counts when it is direct, or made through emscripten's invoke_*
@@ -11,11 +11,9 @@ listed by hand. Prints one line for each fault and fails: a listed name the modu
 (renamed, or inlined into its caller), a caller left out of the list, and a listed function that
 calls nothing on the way to a key wait."""
 
-import base64
 import re
 import subprocess
 import sys
-import tempfile
 
 LISTED_IN = "key_wait_functions in cmake/web_page.cmake"
 
@@ -24,17 +22,10 @@ def fail(message):
     sys.exit(f"{LISTED_IN}: {message}")
 
 
-def disassembled_module(wasm_dis, page_js):
-    """The text of the module that the single-file page carries as a base64 data: URL."""
-    with open(page_js, encoding="utf-8") as page:
-        found = re.search(r"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)", page.read())
-    if not found:
-        fail(f"{page_js} carries no wasm module")
-    with tempfile.NamedTemporaryFile(suffix=".wasm") as wasm:
-        wasm.write(base64.b64decode(found.group(1)))
-        wasm.flush()
-        return subprocess.run([wasm_dis, wasm.name], check=True, capture_output=True,
-                              text=True).stdout
+def disassembled_module(wasm_dis, module_wasm):
+    """The text of the page's module."""
+    return subprocess.run([wasm_dis, module_wasm], check=True, capture_output=True,
+                          text=True).stdout
 
 
 def function_names(symbol_map):
@@ -134,8 +125,8 @@ def faults(module, listed, wait_import):
 
 
 def main():
-    wasm_dis, page_js, symbol_map, list_path, wait_import = sys.argv[1:]
-    module = Module(disassembled_module(wasm_dis, page_js), function_names(symbol_map))
+    wasm_dis, module_wasm, symbol_map, list_path, wait_import = sys.argv[1:]
+    module = Module(disassembled_module(wasm_dis, module_wasm), function_names(symbol_map))
     if wait_import not in module.callers():
         fail(f"the module never calls {wait_import}")
     found = faults(module, KeyWaitList(list_path), wait_import)

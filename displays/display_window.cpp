@@ -1,7 +1,8 @@
 // The window display over SDL2.
 // Implements: one resizable window titled "ROTEVAL" for both modes (text 640×400 from the 8×16
-//   font with its cursor, graphics 640×480), scaled to the window as displays/window_scaling.h
-//   says, centred on black; drawn by SDL's software renderer, which a 640×480 picture needs no
+//   font with its cursor, graphics 640×480), opening as large as the display's usable area and
+//   the window manager's frame allow, scaled to the window as displays/window_scaling.h says,
+//   centred on black; drawn by SDL's software renderer, which a 640×480 picture needs no
 //   more than and which starts far lighter than OpenGL; Alt+Enter for desktop full screen; typed
 //   characters through SDL text input in the user's keyboard layout; Enter, Esc, Backspace, Tab and
 //   the keys without a character as the old PC gave them; redraws when the window's contents are
@@ -32,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -47,10 +49,6 @@
 namespace {
 
 bool windowOpen = false;  // SDL has one video subsystem per process
-
-// Nine tenths of the usable area leave room for the window's frame and the desktop's panels.
-constexpr int usablePart = 9;
-constexpr int usableWhole = 10;
 
 // The SDL objects, each destroyed by its own function.
 struct WindowDeleter {
@@ -178,6 +176,7 @@ class WindowDisplay : public Display {
   int endOfKeys() const;
   void waitForAnyKey();
   void redraw();
+  void keepWithinDesktop();
   void handle(const SDL_Event& event);
   void toggleFullScreen();
 
@@ -193,6 +192,7 @@ class WindowDisplay : public Display {
   bool presented_ = false;  // the texture holds nothing before the first screen
   std::deque<int> keys_;
   bool interrupted_ = false;
+  SDL_Rect desktop_{0, 0, 0, 0};  // as the window manager was last told it
 };
 
 // Normal ends leave a cleared text screen; an early end writes its message on it.
@@ -211,7 +211,54 @@ void WindowDisplay::present(const Screen& screen, bool /*programWaits*/) {
   redraw();
 }
 
+// The rectangle that holds every display: no window shows more than it.
+SDL_Rect desktopBounds() {
+  SDL_Rect desktop{0, 0, 0, 0};
+  for (int display = 0; display < SDL_GetNumVideoDisplays(); ++display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) SDL_UnionRect(&desktop, &bounds, &desktop);
+  }
+  return desktop;
+}
+
+// The window made width × height and moved, as little as it takes, onto the desktop.
+void bringOntoDesktop(SDL_Window* window, const SDL_Rect& desktop, int width, int height) {
+  // Full screen keeps no size of its own: SDL would only note the one asked for.
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_SetWindowFullscreen(window, 0);
+  }
+  SDL_SetWindowSize(window, width, height);
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_SetWindowPosition(window, std::clamp(x, desktop.x, desktop.x + desktop.w - width),
+                        std::clamp(y, desktop.y, desktop.y + desktop.h - height));
+}
+
+// SDL keeps the window's pixels in memory at the window's size, and an X server without a
+// window manager lets any program make the window 20000×20000 (1.6 GB of shared memory and
+// seconds a frame): there a window larger than the desktop is brought back to it, and onto it,
+// before anything is drawn. The window manager, when there is one, is told the largest size
+// too, so that a person cannot drag the window past it. Displays may come and go (a projector
+// plugged in): the desktop is asked at each frame. Elsewhere (Wayland, SDL's offscreen windows)
+// only the program sizes its window.
+void WindowDisplay::keepWithinDesktop() {
+  if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return;
+  const SDL_Rect desktop = desktopBounds();
+  if (SDL_RectEmpty(&desktop)) return;
+  if (desktop.w != desktop_.w || desktop.h != desktop_.h) {
+    SDL_SetWindowMaximumSize(window_.get(), desktop.w, desktop.h);
+    desktop_ = desktop;
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  if (width <= desktop.w && height <= desktop.h) return;
+  bringOntoDesktop(window_.get(), desktop, std::min(width, desktop.w), std::min(height, desktop.h));
+}
+
 void WindowDisplay::redraw() {
+  keepWithinDesktop();
   const OutputSize output = windowOutputSize(window_.get(), renderer_.get());
   const WindowPlace place =
       placeContent(graphicsWidth, contentHeight_, output.width, output.height);
@@ -292,21 +339,50 @@ const char* sessionVideoDrivers() {
   return environmentHas("WAYLAND_DISPLAY") ? "wayland,x11" : "x11";
 }
 
-// The first window size: the largest whole multiple of the graphics screen that fits the
-// display the window opens on.
-int firstScaleFactor() {
+// The frame a window manager puts around the window.
+struct WindowFrame {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The window's frame once it is shown: the window manager sets it before it shows the window,
+// and SDL reads it from the events that come with that. None without a window manager.
+std::optional<WindowFrame> frameOf(SDL_Window* window) {
+  SDL_PumpEvents();
+  WindowFrame frame;
+  if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+      frame.top + frame.left + frame.bottom + frame.right == 0) {
+    return std::nullopt;
+  }
+  return frame;
+}
+
+// The window's first size and place: as firstWindowSize says in the display's usable area (the
+// desktop's panels left out) less the frame, centred there; 640×480 in the middle of the display
+// when SDL does not know its usable area.
+SDL_Rect firstPlace(int displayIndex, const WindowFrame& frame) {
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  return startScaleFactor(graphicsWidth, graphicsHeight, usable.w, usable.h);
+  if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) {
+    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+            graphicsWidth, graphicsHeight};
+  }
+  const int roomWidth = usable.w - frame.left - frame.right;
+  const int roomHeight = usable.h - frame.top - frame.bottom;
+  const PixelSize size = firstWindowSize(graphicsWidth, graphicsHeight, roomWidth, roomHeight);
+  return {usable.x + frame.left + (roomWidth - size.width) / 2,
+          usable.y + frame.top + (roomHeight - size.height) / 2, size.width, size.height};
+}
+
+// The window opens sized for a display without a frame; once shown, its frame is known and
+// the window is fitted again with it, so that its title bar stays on the screen.
+void fitFirstWindowToItsFrame(SDL_Window* window) {
+  const std::optional<WindowFrame> frame = frameOf(window);
+  if (!frame) return;
+  const SDL_Rect place = firstPlace(std::max(SDL_GetWindowDisplayIndex(window), 0), *frame);
+  SDL_SetWindowSize(window, place.w, place.h);
+  SDL_SetWindowPosition(window, place.x, place.y);
 }
 
 }  // namespace
-
-int startScaleFactor(int contentWidth, int contentHeight, int usableWidth, int usableHeight) {
-  const int factor = std::min(usableWidth * usablePart / (contentWidth * usableWhole),
-                              usableHeight * usablePart / (contentHeight * usableWhole));
-  return std::max(factor, 1);
-}
 
 std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
   if (windowOpen) {
@@ -337,12 +413,12 @@ std::unique_ptr<Display> openWindowDisplay(std::string& whyNot) {
   }
   SdlVideo video;
 
-  const int factor = firstScaleFactor();
-  WindowHandle window(SDL_CreateWindow("ROTEVAL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       graphicsWidth * factor, graphicsHeight * factor,
+  const SDL_Rect place = firstPlace(0, {});
+  WindowHandle window(SDL_CreateWindow("ROTEVAL", place.x, place.y, place.w, place.h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window) return refuse("cannot make the window", whyNot);
   SDL_SetWindowMinimumSize(window.get(), graphicsWidth / 2, graphicsHeight / 2);
+  fitFirstWindowToItsFrame(window.get());
   RendererHandle renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) return refuse("cannot draw in the window", whyNot);
   TextureHandle texture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB24,

@@ -1,4 +1,5 @@
-// Where the window shows the screen: as large as its output allows, pixels kept sharp.
+// Where the window shows the screen: as large as its output allows, pixels kept sharp; and how
+// large the window opens.
 #pragma once
 
 // Where a screen image of contentWidth × contentHeight pixels stands in the window's output.
@@ -12,8 +13,20 @@ struct WindowPlace {
   bool operator==(const WindowPlace&) const = default;
 };
 
+struct PixelSize {
+  int width, height;
+  bool operator==(const PixelSize&) const = default;
+};
+
 // The content in an output of outputWidth × outputHeight, centred, the rest black, its
 // proportions kept. A whole factor where it fills at least nine tenths of what the output
 // allows (every pixel square and crisp); otherwise the image fills the output, from the next
 // whole factor brought down smoothly; an output smaller than the content shows it smaller.
 WindowPlace placeContent(int contentWidth, int contentHeight, int outputWidth, int outputHeight);
+
+// The window's first size in a room of roomWidth × roomHeight (the display's usable area less
+// the window manager's frame): the content at the largest whole factor that fits, where it
+// fills at least three quarters of what the room allows; else as large as the room allows in
+// the content's proportions, which placeContent then fills by its smooth step (960×720 on a
+// 1280×720 projector instead of 640×480).
+PixelSize firstWindowSize(int contentWidth, int contentHeight, int roomWidth, int roomHeight);

@@ -62,7 +62,13 @@ FileReplacement::~FileReplacement() {
 }
 
 std::string FileReplacement::nameForWriter() const {
+#ifdef __EMSCRIPTEN__
+  // The page's file system cannot open a file through /proc/self/fd, and only the program
+  // writes into it: the partial file's own name serves.
+  return partial_.string();
+#else
   return "/proc/self/fd/" + std::to_string(file_.get());
+#endif
 }
 
 void FileReplacement::write(std::string_view bytes) {

@@ -26,7 +26,8 @@ class FileReplacement {
   // Where the bytes go.
   const std::filesystem::path& partialPath() const { return partial_; }
   // The name by which a library that opens the file itself writes into the very partial file,
-  // whatever has been put under its name since: /proc/self/fd/<its descriptor>.
+  // whatever has been put under its name since: /proc/self/fd/<its descriptor> (in the web page,
+  // whose files only the program writes, the partial file's name).
   std::string nameForWriter() const;
 
   // The first failure (the partial file's making, a write, its closing), else "".

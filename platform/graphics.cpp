@@ -134,7 +134,7 @@ Primitive shape(Primitive::Kind kind, int colour, int x1, int y1, int x2, int y2
   return p;
 }
 
-void drawLine(int x1, int y1, int x2, int y2) {
+void drawLine(int x1, int y1, int x2, int y2) noexcept {
   rasterLine(screen(), x1, y1, x2, y2, clipRect(),
              static_cast<std::uint8_t>(device.settings.colour));
 }

@@ -142,7 +142,7 @@ bool partInside(double x1, double y1, double dx, double dy, double limit, double
 
 }  // namespace
 
-int saturatedCoordinate(std::int64_t v) {
+int saturatedCoordinate(std::int64_t v) noexcept {
   return static_cast<int>(std::clamp(v, -coordinateLimit, coordinateLimit));
 }
 
@@ -178,7 +178,7 @@ WideSegment segmentWithin(double x1, double y1, double x2, double y2, std::int64
 }
 
 void rasterLine(Screen& s, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                const ClipRect& clip, std::uint8_t colour) {
+                const ClipRect& clip, std::uint8_t colour) noexcept {
   const ClipRect c = intersection(clip, wholeScreen());
   // Most lines of a long sweep are nowhere near the screen.
   if (std::max(x1, x2) < c.left || std::min(x1, x2) > c.right || std::max(y1, y2) < c.top ||

@@ -13,8 +13,10 @@ inline constexpr std::int64_t coordinateLimit = std::int64_t{1} << 30;
 // stay in 64 bits, products of two differences in 128.
 inline constexpr std::int64_t wideCoordinateLimit = std::int64_t{1} << 60;
 
-// Brings a coordinate into ±coordinateLimit.
-int saturatedCoordinate(std::int64_t v);
+// Brings a coordinate into ±coordinateLimit. The pixel work is noexcept: in the web page a call
+// that may throw, made while an object with a destructor is alive (a text being drawn), goes
+// out to JavaScript and back.
+int saturatedCoordinate(std::int64_t v) noexcept;
 
 // A line between whole-number ends.
 struct WideSegment {
@@ -45,7 +47,7 @@ inline ClipRect intersection(const ClipRect& a, const ClipRect& b) {
 // pixels of the whole line that lie there. Drawing from A to B paints the same pixels as from
 // B to A.
 void rasterLine(Screen& s, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                const ClipRect& clip, std::uint8_t colour);
+                const ClipRect& clip, std::uint8_t colour) noexcept;
 // Fills the rectangle between two corners (in any order), both included, inside `clip`.
 void rasterBar(Screen& s, int x1, int y1, int x2, int y2, const ClipRect& clip,
                std::uint8_t colour);

@@ -100,14 +100,37 @@ TEST(WindowEvents, GiveThePcKeyCodes) {
             std::vector<int>{keyInterrupted});
 }
 
-TEST(WindowScale, LargestWholeFactorInNineTenthsOfTheDisplay) {
-  EXPECT_EQ(startScaleFactor(640, 480, 1600, 1200), 2);  // 1280×960 within 1440×1080
-  EXPECT_EQ(startScaleFactor(640, 480, 1920, 1080), 2);  // 3× would be 1440 high
-  EXPECT_EQ(startScaleFactor(640, 480, 3840, 2160), 4);
-  EXPECT_EQ(startScaleFactor(640, 480, 1024, 768), 1);
-  EXPECT_EQ(startScaleFactor(640, 480, 1422, 1066), 1);  // 1280 is just over nine tenths
-  EXPECT_EQ(startScaleFactor(640, 480, 800, 600), 1);    // never below 1
-  EXPECT_EQ(startScaleFactor(640, 480, 320, 200), 1);
+// The room is the display's usable area less the window manager's frame (openbox: 2 pixels
+// across, 25 down). Whatever the room, the picture fills the first window to its edges.
+TEST(WindowScale, FirstWindowTakesTheRoomWithTheWholeFactorPreferred) {
+  const struct {
+    const char* what;
+    int roomWidth, roomHeight;
+    PixelSize expected;
+  } cases[] = {
+      // clang-format off
+      {"1366×768 laptop, a frame",                1364, 743, {988, 741}},
+      {"1366×768 without a window manager",       1366, 768, {1024, 768}},
+      {"1280×720 projector, a frame",             1278, 695, {924, 693}},
+      {"1024×768 projector, a frame",             1022, 743, {988, 741}},
+      {"1920×1080, a frame: 2× fills 91%",        1918, 1055, {1280, 960}},
+      {"1920×1080 without: 2× fills 89%",         1920, 1080, {1280, 960}},
+      {"1600×1200: 2× fills 80%",                 1600, 1200, {1280, 960}},
+      {"2560×1440, a frame: 2× would fill 68%",   2558, 1415, {1884, 1413}},
+      {"2560×1440 without: 3× fits exactly",      2560, 1440, {1920, 1440}},
+      {"3840×2160, a frame: 4× fills 90%",        3838, 2135, {2560, 1920}},
+      {"800×600: 1× fills 84%",                   798, 575, {640, 480}},
+      {"1422×1066: 2× just fits",                 1422, 1066, {1280, 960}},
+      {"a room smaller than the screen",          320, 200, {264, 198}},
+      // clang-format on
+  };
+  for (const auto& c : cases) {
+    const PixelSize size = firstWindowSize(640, 480, c.roomWidth, c.roomHeight);
+    EXPECT_EQ(size, c.expected) << c.what << ": " << size.width << "×" << size.height;
+    const WindowPlace place = placeContent(640, 480, size.width, size.height);
+    EXPECT_EQ((PixelSize{place.width, place.height}), size) << c.what << ": not filled";
+    EXPECT_EQ(place.x + place.y, 0) << c.what;
+  }
 }
 
 TEST(WindowScale, WholeFactorWhereItFillsWellElseSharpScalingThatFills) {

@@ -7,13 +7,17 @@ set -euo pipefail
 build_packages=(cmake make g++ pkg-config libgtest-dev libpng-dev zlib1g-dev libsdl2-dev libx11-dev libncurses-dev
   libchafa-dev libxlsxwriter-dev libfmt-dev)
 deb_packages=(build-essential debhelper dpkg-dev)
-test_packages=(clang-format-14 locales tmux xvfb xdotool xterm imagemagick python3 chromium poppler-utils clang libclang-rt-dev
+test_packages=(clang-format-14 locales tmux xvfb xdotool x11-utils openbox xterm imagemagick python3 chromium
+               poppler-utils clang libclang-rt-dev
                "${deb_packages[@]}" lintian appstream desktop-file-utils mandoc man-db fakeroot ccache)
 bench_packages=(libbenchmark-dev time tmux xvfb python3)
-# The page of build-web/: emscripten (with Debian's clang and node); its tests drive Debian's
-# chromium through npm's puppeteer-core, pinned in tests/web/package-lock.json.
-web_packages=(emscripten nodejs)
-web_test_packages=(chromium npm)
+# The page of build-web/: emscripten (with Debian's clang and node), and what fetches and checks
+# the Debian sources of its spreadsheet library (tools/web-sources.sh); its tests drive Debian's
+# chromium and firefox-esr through npm's puppeteer-core, and WebKitGTK's MiniBrowser
+# (libwebkit2gtk-4.1-0, which webkit2gtk-driver brings) through WebKitWebDriver and npm's
+# selenium-webdriver under Xvfb, both pinned in tests/web/package-lock.json.
+web_packages=(emscripten nodejs dpkg-dev debian-archive-keyring debian-keyring)
+web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb npm)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -21,7 +21,7 @@
   const restart = byId('restart');
   const fileList = byId('files');
   const noFiles = byId('no-files');
-  const exportSwitch = byId('export');
+  const exportSwitch = byId('export-switch');
   const touchSwitch = byId('show-touch-keys');
   const touchKeys = byId('touch-keys');
 
@@ -30,7 +30,8 @@
   const figureDirectory = workingDirectory + '/figures';
   const reportName = /^KIMVEL\d+\.TXT$/;
   const fileTypes = { txt: 'text/plain', svg: 'image/svg+xml', png: 'image/png', csv: 'text/csv',
-                      html: 'text/html' };
+                      html: 'text/html',
+                      xlsx: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' };
 
   const keyTextSize = 32;
   let keyText = 0;  // the program's memory for KeyboardEvent.key in UTF-8
@@ -333,6 +334,13 @@
     return size < 1024 ? size + ' octets' : (size / 1024).toFixed(size < 10240 ? 1 : 0).replace('.', ',') + ' Kio';
   }
 
+  // A file's bytes where the file system holds them: the Blob copies them, and a copy made first
+  // (FS.readFile) would add a few milliseconds for the largest report.
+  function heldBytes(path) {
+    const node = fileSystem.lookupPath(path).node;
+    return node.contents ? node.contents.subarray(0, node.usedBytes) : new Uint8Array(0);
+  }
+
   // A file's entry: a link that downloads it as it is now, or its name alone while it has no
   // bytes to give (a report being written, an empty file).
   function showEntry(entry, file, beingWritten) {
@@ -348,7 +356,7 @@
       note = ' (vide)';
     } else {
       const type = fileTypes[file.name.split('.').pop().toLowerCase()] || 'application/octet-stream';
-      entry.url = URL.createObjectURL(new Blob([fileSystem.readFile(file.path)], { type }));
+      entry.url = URL.createObjectURL(new Blob([heldBytes(file.path)], { type }));
       name = document.createElement('a');
       name.download = file.name;
       name.href = entry.url;
@@ -477,6 +485,7 @@
       address = readAddress(location.hash.slice(1));
       exportSwitch.checked = exportSwitch.checked || address.exportOn;
       Module._roteval_web_set_export(exportSwitch.checked ? 1 : 0);
+      byId('export-workbook').hidden = !Module._roteval_web_writes_workbooks();
       showTouchKeys();
       startRun();
     },

@@ -2,8 +2,8 @@
 # The displays' figures, each side by side with what it is measured against, the runs taken in
 # turn (REPEATS each, 21 by default), as median and spread and as a ratio to the goal:
 #   1. the window's first frame under Xvfb (time from the start, resident memory) against a
-#      minimal SDL2 program showing one 640×480 frame (goal: at most 1.2 times it, 100 ms and
-#      30 MB);
+#      minimal SDL2 program showing one 640×480 frame enlarged to a window of the size ours
+#      opened at (goal: at most 1.2 times it, 100 ms and 30 MB);
 #   2. the terminal's CPU time per picture, sixel, kitty and mosaic (goal: at most 30 ms);
 #   3. the whole headless process to the title screen against a trivial C++ program (goal: at
 #      most 2 times it).
@@ -54,7 +54,11 @@ if command -v Xvfb >/dev/null 2>&1; then
   for run in $(seq "$repeats"); do
     for program in ours minimal; do
       command=("$binary" --display=window)
-      [[ $program == minimal ]] && command=("$helpers/minimal_window")
+      # The reference shows its frame at the size ours opened at in this round.
+      if [[ $program == minimal ]]; then
+        read -r width height < <(awk 'END { print $4, $5 }' "$work/ours.frame")
+        command=("$helpers/minimal_window" "$width" "$height")
+      fi
       # The probe ends the program at its first frame; one that never shows one is stopped.
       DISPLAY=":$(cat "$work/display-number")" LD_PRELOAD="$helpers/first_frame_probe.so" \
         ROTEVAL_PROBE_OUT="$work/$program.frame" timeout 20 "$helpers/spawn_timer" \

@@ -1,7 +1,8 @@
 // Preloaded into a program (LD_PRELOAD) started by spawn_timer: at the program's first
 // presented frame (SDL_RenderPresent, or SDL_UpdateWindowSurface for a program without a
 // renderer) it appends "milliseconds-since-start resident-kB threads" to the file named by
-// ROTEVAL_PROBE_OUT and ends the process there, so that both programs are measured alike.
+// ROTEVAL_PROBE_OUT and ends the process there, so that both programs are measured alike; then
+// the frame's width and height, so that the program ours is measured against is given the same.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ void residentAndThreads(long& residentKb, long& threads) {
   }
 }
 
-[[noreturn]] void reportFirstFrame() {
+[[noreturn]] void reportFirstFrame(int width, int height) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const char* start = std::getenv("ROTEVAL_PROBE_START");
@@ -41,7 +42,8 @@ void residentAndThreads(long& residentKb, long& threads) {
   residentAndThreads(residentKb, threads);
   if (out != nullptr) {
     if (FILE* file = std::fopen(out, "a")) {
-      std::fprintf(file, "%.3f %ld %ld\n", static_cast<double>(elapsed) / 1e6, residentKb, threads);
+      std::fprintf(file, "%.3f %ld %ld %d %d\n", static_cast<double>(elapsed) / 1e6, residentKb,
+                   threads, width, height);
       std::fclose(file);
     }
   }
@@ -65,10 +67,16 @@ Function next(const char* name) {
 
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   next<void (*)(SDL_Renderer*)>("SDL_RenderPresent")(renderer);
-  reportFirstFrame();
+  int width = 0;
+  int height = 0;
+  next<int (*)(SDL_Renderer*, int*, int*)>("SDL_GetRendererOutputSize")(renderer, &width, &height);
+  reportFirstFrame(width, height);
 }
 
 extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
   next<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface")(window);
-  reportFirstFrame();
+  int width = 0;
+  int height = 0;
+  next<void (*)(SDL_Window*, int*, int*)>("SDL_GetWindowSize")(window, &width, &height);
+  reportFirstFrame(width, height);
 }

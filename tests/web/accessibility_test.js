@@ -1,17 +1,17 @@
-// The web page for every student, in Debian's chromium: the WCAG rules axe-core checks, the
-// screen and the drawing in the accessibility tree, the keyboard's way out of the screen and
-// back, taps then keys, phones upright and sideways, long links, files offered only with their
-// bytes, the icon, and the sign that the page is busy.
-//   node accessibility_test.js PAGE.html WORK_DIR GOLDEN_REPORT
+// The web page for every student. In every engine (browser.js): the WCAG rules axe-core checks,
+// files offered only with their bytes, and the icon over http. In chromium, whose protocol gives
+// the accessibility tree, touch screens and screencasts, also: the screen and the drawing in the
+// accessibility tree, the keyboard's way out of the screen and back, taps then keys, phones
+// upright and sideways, long links, and the sign that the page is busy.
+//   node accessibility_test.js ENGINE PAGE.html WORK_DIR GOLDEN_REPORT
 'use strict';
 
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const { check, runSteps } = require('./checks');
-const { openPage, pressKeys, untilNotRunning, waitForState } = require('./browser');
 
-const [pageFile, work, goldenReport] = process.argv.slice(2);
+const [engine, pageFile, work, goldenReport] = process.argv.slice(2);
 
 const formKeys = 't0\r0\r-50\r40\r30\r2\r10\r';
 const drawingKeys = formKeys + 'NO';
@@ -19,10 +19,10 @@ const percentEncoded = (keys) => [...keys].map((c) => '%' + c.charCodeAt(0).toSt
 
 // ---- What the page gives assistive technology ----
 
-// The texts of the accessibility tree under `selector`, in order (not the DOM's).
+// The texts of chromium's accessibility tree under `selector`, in order (not the DOM's).
 async function treeTexts(page, selector) {
-  const root = await page.$(selector);
-  const tree = await page.accessibility.snapshot({ root, interestingOnly: false });
+  const root = await page.puppeteer.$(selector);
+  const tree = await page.puppeteer.accessibility.snapshot({ root, interestingOnly: false });
   const texts = [];
   const walk = (node) => {
     if (node.role === 'StaticText') texts.push(node.name);
@@ -36,7 +36,7 @@ const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8'
 const wcagTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'];
 
 async function expectNoAxeViolation(page, where) {
-  await page.evaluate(axeSource);
+  await page.runScript(axeSource);
   const violations = await page.evaluate(async (tags) => {
     const result = await window.axe.run(document, { runOnly: { type: 'tag', values: tags } });
     return result.violations.map((v) => v.id + ' at ' + v.nodes.map((n) => n.target.join(' ')).join(', '));
@@ -46,13 +46,13 @@ async function expectNoAxeViolation(page, where) {
 }
 
 async function wcagRules(browser) {
-  const page = await openPage(browser, pageFile);
+  const page = await browser.openPage(pageFile);
   await expectNoAxeViolation(page, 'at the title');
-  await pressKeys(page, formKeys);
+  await page.pressKeys(formKeys);
   await expectNoAxeViolation(page, 'on the filled form');
-  await pressKeys(page, 'NO');
+  await page.pressKeys('NO');
   await expectNoAxeViolation(page, 'at the drawing');
-  await pressKeys(page, ' NN ');
+  await page.pressKeys(' NN ');
   await expectNoAxeViolation(page, 'at the end of the run');
   await page.close();
 }
@@ -68,20 +68,20 @@ function reportRows() {
 }
 
 async function accessibilityTree(browser) {
-  const page = await openPage(browser, pageFile);
+  const page = await browser.openPage(pageFile);
   const title = await treeTexts(page, '#screen-text');
   check(title.includes('TORSEUR SUR SON AXE CENTRAL OZ') && title.includes('ROTEVAL'),
         'the title screen\'s texts are in the tree: ' + title.join(' | '));
 
   // The form as typed, with its cursor; what changed is said once, the typed digit not again.
-  await pressKeys(page, 't0\r0\r-5');
+  await page.pressKeys('t0\r0\r-5');
   let news = (await treeTexts(page, '#screen-news')).join(' | ');
   check(!news.includes('5'), 'a typed digit is not said again by the live region: ' + news);
-  await pressKeys(page, '0\r');
+  await page.pressKeys('0\r');
   news = (await treeTexts(page, '#screen-news')).join(' | ');
   check(news === 'RESULTANTE ORIGINE / Z (Ro) ? | (ex : 0,0,40) | Xs = 0 | cm Ys = 0 | Zs =',
         'after Enter the live region says the unit and the new lines once: ' + news);
-  await pressKeys(page, '40\r30\r2\r10\r');
+  await page.pressKeys('40\r30\r2\r10\r');
   const form = (await treeTexts(page, '#screen-text')).join(' | ');
   for (const text of ['POINT ORIGINE (O) ? (ex : 0,0,-50)', 'Xo = 0 cm', 'Zo = -50 cm', 'Zs = 40',
                       'Norme de Ro = 40.00 Newton', 'Zmo = 30', 'Norme de Mo 30.00 Newton.m',
@@ -92,9 +92,10 @@ async function accessibilityTree(browser) {
   check(/Curseur : ligne \d+, colonne \d+\./.test(form), 'the tree gives the cursor\'s row and column');
 
   // The drawing: its description tied to the screen, every number of it as the report has it.
-  await pressKeys(page, 'NO');
+  await page.pressKeys('NO');
   const description = (await treeTexts(page, '#drawing')).join('|');
-  const ownDescription = (await page.accessibility.snapshot({ root: await page.$('#screen') })).description || '';
+  const ownDescription = (await page.puppeteer.accessibility.snapshot({
+    root: await page.puppeteer.$('#screen') })).description || '';
   check(ownDescription.includes('zoom 1.00') && ownDescription.includes('5 points I'),
         'the screen\'s own description gives the drawing\'s zoom and points: ' + ownDescription);
   for (const text of ['zoom 1.00', '5 points I', '(0,00 ; 0,00 ; −50,00) cm',
@@ -121,28 +122,29 @@ async function canvasAndWords(page) {
 // Tab leaves the screen for the page's controls, with the focus shown, and Shift+Tab comes back,
 // the program's screen as it was; a key then reaches the program again.
 async function keyboardWayOut(browser) {
-  const page = await openPage(browser, pageFile);
+  const page = await browser.openPage(pageFile);
   for (const [where, keys] of [['at the title', ''], ['on the form', 't0\r0\r'], ['at the drawing', '-50\r40\r30\r2\r10\rNO']]) {
-    await pressKeys(page, keys);
+    await page.pressKeys(keys);
     const before = await canvasAndWords(page);
     check(await page.evaluate(() => document.activeElement.id === 'screen' &&
                               getComputedStyle(document.activeElement).outlineStyle !== 'none'),
           where + ' the screen has the focus, shown');
-    await page.keyboard.press('Tab');
+    const keyboard = page.puppeteer.keyboard;
+    await keyboard.press('Tab');
     const landed = await page.evaluate(() => {
       const focused = document.activeElement;
       return { tag: focused.tagName, id: focused.id, outline: getComputedStyle(focused).outlineStyle };
     });
     check(['INPUT', 'BUTTON', 'A'].includes(landed.tag) && landed.id !== 'screen' && landed.outline !== 'none',
           where + ' Tab lands on a control of the page, its focus shown: ' + JSON.stringify(landed));
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('Tab');
-    await page.keyboard.up('Shift');
+    await keyboard.down('Shift');
+    await keyboard.press('Tab');
+    await keyboard.up('Shift');
     check(await page.evaluate(() => document.activeElement.id) === 'screen', where + ' Shift+Tab comes back to the screen');
     check(await canvasAndWords(page) === before && await page.evaluate(() => document.body.dataset.run) === 'waiting',
           where + ' the program\'s screen is unchanged and it still waits');
   }
-  await pressKeys(page, ' ');
+  await page.pressKeys(' ');
   check((await treeTexts(page, '#screen-text')).includes('MODIFIER LE ZOOM ET RETRACER <O/N> ?'),
         'after Tab and Shift+Tab a key reaches the program');
   await page.close();
@@ -150,33 +152,29 @@ async function keyboardWayOut(browser) {
 
 // ---- Touch screens ----
 
+// A tap on `selector`, then the wait until the program has taken what it gave.
 async function tap(page, selector) {
-  const box = await (await page.$(selector)).boundingBox();
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  const box = await (await page.puppeteer.$(selector)).boundingBox();
+  await page.puppeteer.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await page.untilNotRunning();
 }
 
-async function onAPhone(browser, width, height) {
-  const page = await browser.newPage();
-  await page.setViewport({ width, height, isMobile: true, hasTouch: true });
-  await page.goto('file://' + path.resolve(pageFile));
-  await waitForState(page, 'waiting');
-  return page;
+function onAPhone(browser, width, height) {
+  return browser.openPage(pageFile, undefined, { viewport: { width, height, isMobile: true, hasTouch: true } });
 }
 
 // A tapped key gives the keys back to the screen: a real Enter then ends the line.
 async function tapThenKey(browser) {
   const page = await onAPhone(browser, 390, 844);
-  check(await page.$eval('#touch-keys', (keys) => !keys.hidden), 'a touch screen shows the keys');
+  check(await page.evaluate(() => !document.getElementById('touch-keys').hidden), 'a touch screen shows the keys');
   await tap(page, '#touch-keys [data-code="32"]');
-  await untilNotRunning(page);
   await tap(page, '#touch-keys [data-code="53"]');
-  await untilNotRunning(page);
   check(await page.evaluate(() => document.activeElement.id) === 'screen', 'a tapped key gives the focus back to the screen');
-  await pressKeys(page, '\r');
+  await page.pressKeys('\r');
   const rows = await treeTexts(page, '#screen-rows');
   check(rows.includes('Xo = 5 cm') && rows.includes('Yo ='), 'a tapped 5 then Enter types one 5: ' + rows.slice(3, 6).join(' | '));
-  await page.$eval('#export', (box) => box.scrollIntoView());
-  await tap(page, '#export');
+  await page.evaluate(() => document.getElementById('export-switch').scrollIntoView());
+  await tap(page, '#export-switch');
   check(await page.evaluate(() => document.activeElement.id) === 'screen', 'a tapped checkbox gives the focus back to the screen');
   await page.close();
 }
@@ -201,7 +199,7 @@ async function phoneLayouts(browser) {
     const page = await onAPhone(browser, width, height);
     const upright = height > width;
     for (const [screenName, keys] of [['graphics', ''], ['text', 't']]) {
-      await pressKeys(page, keys);
+      await page.pressKeys(keys);
       const l = await layoutOf(page);
       const where = width + '×' + height + ', ' + screenName + ' screen';
       const sizes = JSON.stringify({ screen: [l.screen.x, l.screen.y, l.screen.width, l.screen.height], keys: [l.keys.x, l.keys.width] });
@@ -221,8 +219,8 @@ async function phoneLayouts(browser) {
 
 async function longLinks(browser) {
   // 200,000 codes: more than a lesson; the page starts without them and says so in one line.
-  let page = await openPage(browser, pageFile + '#keys=' + '0%0D'.repeat(100000));
-  const status = await page.$eval('#status', (s) => s.textContent);
+  let page = await browser.openPage(pageFile + '#keys=' + '0%0D'.repeat(100000));
+  const status = await page.evaluate(() => document.getElementById('status').textContent);
   check(/^Lien trop long : 200\s000 touches/.test(status) && !status.includes('\n'),
         'a link of 200,000 codes starts the page with one line: ' + status);
   check((await treeTexts(page, '#screen-text')).includes('TORSEUR SUR SON AXE CENTRAL OZ'), 'and the run starts at the title');
@@ -230,8 +228,8 @@ async function longLinks(browser) {
   // 20,000 codes, the most a link takes: all of them are typed (the zoom raised and lowered).
   const keys = drawingKeys + ' O';
   const zoomKeys = '+-'.repeat((20000 - keys.length - 1) / 2);
-  page = await openPage(browser, pageFile + '#keys=' + percentEncoded(keys + zoomKeys + '\x1b'));
-  check(await page.$eval('#status', (s) => s.textContent) === '' &&
+  page = await browser.openPage(pageFile + '#keys=' + percentEncoded(keys + zoomKeys + '\x1b'));
+  check(await page.evaluate(() => document.getElementById('status').textContent) === '' &&
         (await treeTexts(page, '#drawing')).join(' ').includes('zoom 1.00'),
         'a link of ' + (keys.length + zoomKeys.length + 1) + ' codes types them all, to the drawing at zoom 1.00');
   await page.close();
@@ -244,25 +242,20 @@ async function longLinks(browser) {
 // offered, leaving the page asks first.
 async function filesWithTheirBytes(browser) {
   const dialogs = [];
-  let page = await openPage(browser, pageFile);
-  page.on('dialog', (dialog) => dialogs.push(dialog.type()));
-  await pressKeys(page, 't');
-  await Promise.all([page.waitForNavigation({ timeout: 10000 }).catch(() => {}),
-                     page.evaluate(() => location.reload())]);
-  await waitForState(page, 'waiting');
+  const page = await browser.openPage(pageFile, (type) => dialogs.push(type));
+  await page.pressKeys('t');
+  await page.evaluate(() => { window.beforeReload = true; location.reload(); });
+  await page.waitFor(() => window.beforeReload === undefined && document.body.dataset.run === 'waiting');
   check(dialogs.length === 0, 'before any file, a reload asks nothing');
 
-  await pressKeys(page, 't0\r0\r-50\r40\r30\r60\r1\rNO');
-  const writing = await page.$$eval('#files li', (items) => items.map((item) => ({
+  await page.pressKeys('t0\r0\r-50\r40\r30\r60\r1\rNO');
+  const writing = await page.evaluate(() => [...document.querySelectorAll('#files li')].map((item) => ({
     text: item.textContent, link: item.querySelector('a') !== null })));
   check(writing.length === 1 && !writing[0].link && writing[0].text.startsWith('KIMVEL0.TXT (en cours d’écriture'),
         'the report of the drawing shown is listed as being written, without a link: ' + JSON.stringify(writing));
-  check(await page.$eval('#drawing a[data-file="KIMVEL0.TXT"]', (a) => !a.hasAttribute('href')),
+  check(await page.evaluate(() => !document.querySelector('#drawing a[data-file="KIMVEL0.TXT"]').hasAttribute('href')),
         'the description names the report without a link while it is written');
-  const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await pressKeys(page, ' ');
+  await page.pressKeys(' ');
   const linked = await page.evaluate(() => {
     const link = document.querySelector('#files a[download="KIMVEL0.TXT"]');
     const described = document.querySelector('#drawing a[data-file="KIMVEL0.TXT"]');
@@ -270,40 +263,45 @@ async function filesWithTheirBytes(browser) {
   });
   check(linked, 'after the key the report has its link, in the list and in the description');
   const size = await page.evaluate(() => Module.FS.stat('KIMVEL0.TXT').size);
-  if (linked) await page.click('#files a[download="KIMVEL0.TXT"]');
-  const report = path.join(downloads, 'KIMVEL0.TXT');
-  for (let i = 0; i < 100 && !fs.existsSync(report); ++i) await new Promise((r) => setTimeout(r, 50));
-  const bytes = fs.existsSync(report) ? fs.statSync(report).size : 0;
+  const report = linked ? await page.offeredFile('#files a[download="KIMVEL0.TXT"]') : null;
+  const bytes = report === null ? 0 : report.length;
   check(bytes > 0 && bytes === size, 'its download holds all its bytes (' + bytes + ' of ' + size + ')');
 
-  await page.evaluate(() => { location.reload(); });
-  for (let i = 0; i < 50 && dialogs.length === 0; ++i) await new Promise((r) => setTimeout(r, 100));
-  check(dialogs.includes('beforeunload'), 'after a file was written, a reload asks first');
-  check(await page.evaluate(() => document.body.dataset.run) === 'waiting', 'and the page stays when the user stays');
+  if (browser.engine === 'webkit') {
+    // MiniBrowser under its driver leaves without asking, whatever the page says: what the page
+    // tells the browser is checked instead, a departure it cancels.
+    check(await page.evaluate(() => {
+      const leaving = new Event('beforeunload', { cancelable: true });
+      window.dispatchEvent(leaving);
+      return leaving.defaultPrevented;
+    }), 'after a file was written, the page cancels a departure for the browser to ask first');
+  } else {
+    await page.evaluate(() => { location.reload(); });
+    for (let i = 0; i < 50 && dialogs.length === 0; ++i) await new Promise((r) => setTimeout(r, 100));
+    check(dialogs.includes('beforeunload'), 'after a file was written, a reload asks first');
+    check(await page.state() === 'waiting', 'and the page stays when the user stays');
+  }
   await page.close();
 }
 
-// Over http the page asks only for its own files, each of which is there: its icon too.
+// Over http the page asks only for its own files, each of which is there: its icon too. The
+// server tells what it was asked for and what it answered; the page's own account of what it
+// loaded (its resource timings) tells that nothing came from elsewhere.
 async function overHttp(browser) {
   const folder = path.dirname(path.resolve(pageFile));
   const types = { html: 'text/html', js: 'text/javascript', css: 'text/css', svg: 'image/svg+xml' };
+  const answers = [];
   const server = http.createServer((request, response) => {
-    const file = path.join(folder, decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    fs.readFile(file, (error, bytes) => {
-      response.writeHead(error ? 404 : 200, { 'Content-Type': types[file.split('.').pop()] || 'application/octet-stream' });
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    fs.readFile(path.join(folder, name), (error, bytes) => {
+      answers.push((error ? 404 : 200) + ' ' + name);
+      response.writeHead(error ? 404 : 200, { 'Content-Type': types[name.split('.').pop()] || 'application/octet-stream' });
       response.end(error ? '' : bytes);
     });
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const origin = 'http://127.0.0.1:' + server.address().port;
-  const page = await browser.newPage();
-  const answers = [];
-  // The program's WebAssembly is read from a data: address inside roteval.js: no request.
-  page.on('response', (response) => {
-    if (!response.url().startsWith('data:')) answers.push(response.status() + ' ' + response.url());
-  });
-  await page.goto(origin + '/index.html');
-  await waitForState(page, 'waiting');
+  const page = await browser.openPage(origin + '/index.html');
   const icon = await page.evaluate(async () => {
     const image = new Image();
     image.src = document.querySelector('link[rel="icon"]').href;
@@ -311,9 +309,11 @@ async function overHttp(browser) {
     return image.src;
   }).catch((error) => 'not decoded: ' + error.message);
   check(icon === origin + '/roteval.svg', 'the page declares its icon, which loads: ' + icon);
-  const bad = answers.filter((answer) => !answer.startsWith('200 ' + origin + '/'));
+  const elsewhere = await page.evaluate((own) => performance.getEntriesByType('resource')
+    .map((entry) => entry.name).filter((name) => !name.startsWith(own)), origin + '/');
+  const bad = answers.filter((answer) => !answer.startsWith('200 ')).concat(elsewhere);
   check(answers.length > 0 && bad.length === 0, 'every request is for the page\'s own files and finds them: ' +
-        answers.map((answer) => answer.replace(origin, '')).join(', '));
+        answers.concat(elsewhere).join(', '));
   await page.close();
   server.close();
 }
@@ -323,11 +323,15 @@ async function overHttp(browser) {
 // The largest sweep with its export holds the page: the compositor shows the busy sign while it
 // runs, painted before the program went on; a waiting page shows none.
 async function busySign(browser) {
-  const page = await openPage(browser, pageFile + '#export');
-  await pressKeys(page, 't0\r0\r-50\r40\r30\r32767\r1\rN');
-  check(await page.$eval('#busy', (b) => getComputedStyle(b).opacity) === '0', 'a waiting page shows no busy sign');
-  const sign = await page.$eval('#busy', (b) => { const r = b.getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height }; });
-  const session = await page.createCDPSession();
+  const page = await browser.openPage(pageFile + '#export');
+  await page.pressKeys('t0\r0\r-50\r40\r30\r32767\r1\rN');
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('busy')).opacity) === '0',
+        'a waiting page shows no busy sign');
+  const sign = await page.evaluate(() => {
+    const r = document.getElementById('busy').getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  const session = await page.puppeteer.createCDPSession();
   const frames = [];
   session.on('Page.screencastFrame', (frame) => {
     frames.push({ at: Date.now(), data: frame.data });
@@ -335,10 +339,11 @@ async function busySign(browser) {
   });
   await session.send('Page.startScreencast', { format: 'png' });
   const start = Date.now();
-  await page.keyboard.press('O');
-  await untilNotRunning(page);
+  await page.press('O');  // and its wait until the program is done
   const took = Date.now() - start;
   await session.send('Page.stopScreencast');
+  check((await page.evaluate(() => document.getElementById('screen-state').textContent)).includes('65535 points I'),
+        'the key reached the program, which drew the largest sweep');
   // A frame shows the sign when most of its box has the sign's background, not the canvas's blue.
   const shown = await page.evaluate(async (images, box) => {
     const counts = [];
@@ -369,5 +374,9 @@ async function busySign(browser) {
   await page.close();
 }
 
-runSteps(work, [wcagRules, accessibilityTree, keyboardWayOut, tapThenKey, phoneLayouts, longLinks,
-                filesWithTheirBytes, overHttp, busySign]);
+// axe-core, the files and the page over http in every engine; the rest reads what only
+// chromium's protocol gives (the accessibility tree, a screencast) or emulates a phone as only
+// chromium does.
+const everyEngine = [wcagRules, filesWithTheirBytes, overHttp];
+const chromiumOnly = [accessibilityTree, keyboardWayOut, tapThenKey, phoneLayouts, longLinks, busySign];
+runSteps(engine, work, engine === 'chromium' ? everyEngine.concat(chromiumOnly) : everyEngine);

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The web page in Debian's headless chromium, against the native program:
+# The web page in each browser engine, against the native program (page_test.js), and for every
+# student (accessibility_test.js): Debian's chromium and firefox-esr, and WebKit (WebKitGTK's
+# MiniBrowser, under Xvfb):
 #   run_web_tests.sh NATIVE_BINARY WEB_BUILD_DIR
-# Exit 77 (skipped) when the web build, chromium or npm is missing.
+# ENGINES="chromium firefox" runs only those. An engine that is not installed is skipped with its
+# reason; exit 77 (skipped) when the web build or npm is missing, or no engine is there.
 set -euo pipefail
 
 native=$(realpath "$1")
@@ -11,10 +14,9 @@ source_dir=$(cd "$here/../.." && pwd)
 
 skip() { echo "web page tests skipped: $1"; exit 77; }
 [ -f "$web/roteval.js" ] || skip "no web build in $web (make web needs emscripten)"
-command -v chromium >/dev/null 2>&1 || skip "no chromium"
 command -v npm >/dev/null 2>&1 || skip "no npm"
 
-# The pinned DevTools client, installed once from package-lock.json.
+# The pinned test tools (puppeteer-core, selenium-webdriver, axe-core), installed once from package-lock.json.
 if [ ! -f "$here/node_modules/.package-lock.json" ] ||
    [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
   (cd "$here" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
@@ -34,32 +36,49 @@ reference title ''
 reference form 't0\r0\r-50\r40\r30\r2\r10\r'
 reference drawing 't0\r0\r-50\r40\r30\r2\r10\rNO'
 
-# The page, and beside it the same page with emscripten's assertions (checked/), which stops at
-# a key wait that the program cannot suspend at properly (a function left out of its list of key
-# waits). Each has a work directory of its own; their outputs are shown one after the other.
-names=()
-declare -A pages=() runs=()
-for name in page checked; do
-  page=$web
-  [ "$name" = page ] || page=$web/$name
-  [ -f "$page/roteval.js" ] || continue
-  names+=("$name")
-  pages[$name]=$page
-  mkdir -p "$work/$name"
-  {
-    node "$here/page_test.js" "$page/index.html" "$work" "$work/$name" \
-      "$source_dir/tests/golden/KIMVEL0.TXT" "$native" &&
-      node "$here/accessibility_test.js" "$page/index.html" "$work/$name" \
-        "$source_dir/tests/golden/KIMVEL0.TXT"
-  } >"$work/$name.log" 2>&1 &
-  runs[$name]=$!
+# In each engine, the page, then the same page with emscripten's assertions (checked/), which stops
+# at a key wait that the program cannot suspend at properly (a function left out of its list of
+# key waits). The engines run side by side, each with a work directory of its own; their outputs
+# are shown one after the other. WebKit's MiniBrowser needs an X display: it runs under xvfb-run.
+# test_engine ENGINE RUNNER...: both pages in ENGINE, its failures counted in its status.
+test_engine() {
+  local engine=$1 page failed=0
+  shift
+  for page in "$web" "$web/checked"; do
+    [ -f "$page/roteval.js" ] || continue
+    mkdir -p "$work/$engine/$(basename "$page")"
+    echo "== $engine: $page"
+    "$@" node "$here/page_test.js" "$engine" "$page/index.html" "$work" \
+      "$work/$engine/$(basename "$page")" "$source_dir/tests/golden/KIMVEL0.TXT" "$native" ||
+      failed=$((failed + 1))
+    "$@" node "$here/accessibility_test.js" "$engine" "$page/index.html" \
+      "$work/$engine/$(basename "$page")" "$source_dir/tests/golden/KIMVEL0.TXT" ||
+      failed=$((failed + 1))
+    "$@" node "$here/workbook_test.js" "$engine" "$page/index.html" \
+      "$work/$engine/$(basename "$page")" "$native" || failed=$((failed + 1))
+  done
+  return "$failed"
+}
+
+engines=()
+declare -A runs=()
+for engine in ${ENGINES:-chromium firefox webkit}; do
+  runner=()
+  [ "$engine" = webkit ] && [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1 &&
+    runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  missing=$("${runner[@]}" node -e "console.log(require('$here/browser').missingEngine('$engine'))")
+  if [ -n "$missing" ]; then
+    echo "== $engine: skipped, $missing"
+    continue
+  fi
+  engines+=("$engine")
+  test_engine "$engine" "${runner[@]}" >"$work/$engine.log" 2>&1 &
+  runs[$engine]=$!
 done
+[ "${#engines[@]}" -gt 0 ] || skip "no browser engine"
 failed=0
-for name in "${names[@]}"; do
-  status=0
-  wait "${runs[$name]}" || status=$?
-  echo "== ${pages[$name]}"
-  cat "$work/$name.log"
-  [ "$status" -eq 0 ] || failed=1
+for engine in "${engines[@]}"; do
+  wait "${runs[$engine]}" || failed=1
+  cat "$work/$engine.log"
 done
-exit "$failed"
+[ "$failed" -eq 0 ]
