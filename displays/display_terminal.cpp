@@ -4,12 +4,16 @@
 // - text screens as the 80×25 cells at the terminal's top left, code page 437 shown as
 //   Unicode, the 16 colours (bold for the bright ones on a terminal of 8), the cursor;
 // - graphics screens as an image scaled to the terminal: kitty or sixel graphics where the
-//   terminal has them (named by the environment, or found by asking the terminal), else a
-//   mosaic of Unicode symbols;
+//   terminal has them (named by the environment, or found by asking the terminal, also past
+//   tmux when its passthrough is allowed), no larger than the terminal takes, else a mosaic of
+//   Unicode symbols;
+// - on a terminal with kitty or sixel graphics that is too small for the 80×25 cells, text
+//   screens as the same picture the window shows;
 // - keys read from the tty and decoded by TerminalKeyDecoder; Ctrl+C ends the run;
 // - an ending signal (platform/ending_signals.h) as keySignalled, a hung-up terminal as
 //   keyDisplayLost;
-// - resizes (the screen is drawn again; below 80×25 a line asks for a larger terminal);
+// - resizes (the screen is drawn again; below 80×25, without pictures, a line asks for a
+//   larger terminal);
 // - the terminal left as it was found after a normal end, an early end, a signal or a crash
 //   (see display_terminal_guard.h).
 // Does not implement: the PC's blinking (blink shows as the terminal's blink attribute, if
@@ -40,17 +44,26 @@
 #include "platform/ending_signals.h"
 #include "platform/file_descriptor.h"
 
+extern char** environ;
+
 // ncurses last: its macros (such as `erase`, `clear`, `move`) are kept away from the others.
 #include <ncurses.h>
 
 namespace {
 
-// How long to wait for the terminal's answer to the device attributes query.
+// How long to wait for the terminal's answer to the device attributes query, and for tmux's
+// before a picture.
 constexpr int deviceAttributesWaitMilliseconds = 150;
 constexpr const char* tooSmallMessage = "Agrandissez le terminal à 80 × 25 au moins";
 
 // A write that fails means that the terminal is gone; the next read says so.
 void writeToTerminal(std::string_view bytes) { writeAll(STDOUT_FILENO, bytes); }
+
+// Whether the terminal has sent bytes not read yet.
+bool keysReady() {
+  pollfd terminal{STDIN_FILENO, POLLIN, 0};
+  return poll(&terminal, 1, 0) > 0;
+}
 
 // A terminfo string, or empty when the terminal has none.
 std::string terminfoString(const char* name) {
@@ -74,11 +87,11 @@ bool useUtf8Locale(std::string& whyNot) {
   return false;
 }
 
-enum class Showing { nothing, text, graphics, tooSmall };
+enum class Showing { nothing, text, textPicture, graphics, tooSmall };
 
 class TerminalDisplay final : public Display {
  public:
-  explicit TerminalDisplay(SCREEN* terminalScreen) : curses(terminalScreen) {}
+  explicit TerminalDisplay(SCREEN* terminalScreen) : curses(terminalScreen), image(environ) {}
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -87,13 +100,16 @@ class TerminalDisplay final : public Display {
   void present(const Screen& screen, bool programWaits) override;
   int waitKeyCode() override;
   std::string whyNoKeys() const override { return "terminal hung up"; }
-  void finish(const Screen& screen) override { present(screen, true); }
+  void finish(const Screen& screen) override;
 
  private:
   void askForPictures();
+  std::string readAnswer(bool (*complete)(std::string_view));
+  bool cellsFit() const { return COLS >= textColumns && LINES >= textRows; }
+  bool textAsPicture() const;
   void show();
   void showText();
-  void showGraphics();
+  void showPicture();
   void showTooSmall();
   void leaveImage();
   short pairOf(int foreground, int background);
@@ -106,6 +122,7 @@ class TerminalDisplay final : public Display {
   std::unique_ptr<Screen> last = std::make_unique<Screen>();
   Showing showing = Showing::nothing;
   bool imageOnTerminal = false;  // bytes written past ncurses since it last drew everything
+  bool pictureBehind = false;    // a text screen shown as a picture is older than `last`
   int colours = 0;
   std::array<short, 128> pairs{};  // colour pair of each background << 4 | foreground; 0: none
   short pairsUsed = 0;
@@ -142,26 +159,33 @@ void TerminalDisplay::setUp() {
                              terminfoString("cnorm") + terminfoString("rmcup"));
 }
 
-// The terminal's answer is read here; whatever else was typed meanwhile goes to the decoder,
-// which drops the device attributes as a sequence of no key's.
+// The terminal's answer is read here; whatever else was typed meanwhile goes to the decoder.
 void TerminalDisplay::askForPictures() {
-  const std::string term = std::getenv("TERM") != nullptr ? std::getenv("TERM") : "";
-  if (term == "linux" || term == "dumb") return;
   beginTerminalOutput();
-  writeToTerminal(TerminalImage::terminalQuery());
+  writeToTerminal(image.terminalQuery());
   endTerminalOutput();
+  const std::string answer = readAnswer(TerminalImage::answerComplete);
+  std::vector<int> codes;
+  decoder.feed(image.takeAnswer(answer), codes);
+  keys.insert(keys.end(), codes.begin(), codes.end());
+}
+
+// What the terminal sends until `complete` holds of it, or nothing comes for a moment (a
+// terminal that does not answer is not waited for long).
+std::string TerminalDisplay::readAnswer(bool (*complete)(std::string_view)) {
   std::string answer;
   std::array<char, 256> bytes{};
   pollfd terminal{STDIN_FILENO, POLLIN, 0};
-  while (!TerminalImage::answerComplete(answer) &&
-         poll(&terminal, 1, deviceAttributesWaitMilliseconds) > 0) {
+  while (!complete(answer) && poll(&terminal, 1, deviceAttributesWaitMilliseconds) > 0) {
     const ssize_t count = read(STDIN_FILENO, bytes.data(), bytes.size());
     if (count <= 0) break;
     answer.append(bytes.data(), static_cast<std::size_t>(count));
   }
-  std::vector<int> codes;
-  decoder.feed(image.takeAnswer(answer), codes);
-  keys.insert(keys.end(), codes.begin(), codes.end());
+  return answer;
+}
+
+bool TerminalDisplay::textAsPicture() const {
+  return last->mode == ScreenMode::text && !cellsFit() && image.showsPictures();
 }
 
 void TerminalDisplay::present(const Screen& screen, bool programWaits) {
@@ -169,22 +193,38 @@ void TerminalDisplay::present(const Screen& screen, bool programWaits) {
     // A picture is drawn in many small steps; converting each one is not worth it.
     if (!programWaits) return;
     if (showing == Showing::graphics && sameVisibleScreen(*last, screen)) return;
+  } else if (showing == Showing::textPicture && !pictureBehind &&
+             sameVisibleScreen(*last, screen) && last->cursorColumn == screen.cursorColumn &&
+             last->cursorRow == screen.cursorRow) {
+    return;
   }
   keepVisibleScreen(screen, *last);
+  // A text screen shown as a picture is drawn once no key is left to take, not at each echo or
+  // question of keys typed ahead: waitKeyCode draws it before it blocks.
+  if (textAsPicture()) {
+    pictureBehind = true;
+    return;
+  }
   show();
+}
+
+void TerminalDisplay::finish(const Screen& screen) {
+  present(screen, true);
+  if (pictureBehind) show();
 }
 
 // Once an ending signal came nothing is drawn: the run is ending, and a terminal that nobody
 // reads must not hold it.
 void TerminalDisplay::show() {
   if (endingSignal() != 0) return;
+  pictureBehind = false;
   beginTerminalOutput();
-  if (COLS < textColumns || LINES < textRows) {
-    showTooSmall();
-  } else if (last->mode == ScreenMode::text) {
+  if (last->mode == ScreenMode::text && cellsFit()) {
     showText();
+  } else if (cellsFit() || image.showsPictures()) {
+    showPicture();
   } else {
-    showGraphics();
+    showTooSmall();
   }
   endTerminalOutput();
 }
@@ -238,8 +278,11 @@ short TerminalDisplay::pairOf(int foreground, int background) {
   return pairsUsed;
 }
 
-void TerminalDisplay::showGraphics() {
-  if (showing != Showing::graphics) {
+// A graphics screen, or a text screen as a picture; a picture of the other kind goes first,
+// since the new one may not cover it.
+void TerminalDisplay::showPicture() {
+  const Showing kind = last->mode == ScreenMode::text ? Showing::textPicture : Showing::graphics;
+  if (showing != kind) {
     leaveImage();
     clearok(curscr, TRUE);
     erase();
@@ -250,9 +293,15 @@ void TerminalDisplay::showGraphics() {
   ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
   const TerminalArea area{COLS, LINES, size.ws_col > 0 ? size.ws_xpixel / size.ws_col : 0,
                           size.ws_row > 0 ? size.ws_ypixel / size.ws_row : 0};
+  if (image.passesThroughTmux()) {
+    writeToTerminal(TerminalImage::syncBeforePicture());
+    std::vector<int> codes;
+    decoder.feed(readAnswer(TerminalImage::answerComplete), codes);
+    keys.insert(keys.end(), codes.begin(), codes.end());
+  }
   writeToTerminal(image.render(*last, area));
   imageOnTerminal = true;
-  showing = Showing::graphics;
+  showing = kind;
 }
 
 void TerminalDisplay::showTooSmall() {
@@ -287,6 +336,11 @@ int TerminalDisplay::waitKeyCode() {
       continue;
     }
     if (hungUp) return keyDisplayLost;
+    // Keys typed ahead are taken before a picture left behind is drawn.
+    if (pictureBehind && !decoder.waitsForMore() && endingSignal() == 0 && !keysReady()) {
+      show();
+      continue;
+    }
     std::array<pollfd, 3> waits{{{STDIN_FILENO, POLLIN, 0},
                                  {terminalResizeFd(), POLLIN, 0},
                                  {endingSignalFd(), POLLIN, 0}}};

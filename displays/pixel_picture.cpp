@@ -1,16 +1,16 @@
-// Sixel and kitty pictures of the framebuffer, encoded here: a few milliseconds a picture, and
+// Sixel and kitty pictures of the screen, encoded here: a few milliseconds a picture, and
 // exactly the screen's colours, which a general image library would dither or blend.
 #include "displays/pixel_picture.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <string_view>
 #include <vector>
 
 #include "platform/palette.h"
 #include "platform/png_file.h"
-#include "platform/screen_image.h"
 
 namespace {
 
@@ -24,11 +24,41 @@ void appendNumber(std::string& out, int number) { out += std::to_string(number);
 // A colour channel in whole percent, the unit of sixel colour registers.
 int percentOf(std::uint8_t channel) { return (channel * 100 + 127) / 255; }
 
-// For each picture column (or row), the framebuffer column (or row) it shows.
-std::vector<int> sourceColumns(int pictureWidth) {
-  std::vector<int> columns(static_cast<std::size_t>(pictureWidth));
-  for (int x = 0; x < pictureWidth; ++x) columns[x] = framebufferColumnOf(x, pictureWidth);
-  return columns;
+// Row `y` of `image`, one palette index a byte.
+void unpackRow(const PaletteImage& image, int y, std::vector<std::uint8_t>& row) {
+  row.resize(static_cast<std::size_t>(image.width));
+  const std::uint8_t* packed = &image.packed[image.rowBytes() * static_cast<std::size_t>(y)];
+  for (int x = 0; x < image.width; ++x) {
+    row[x] = x % 2 == 0 ? packed[x / 2] >> 4 : packed[x / 2] & 0x0F;
+  }
+}
+
+void setIndex(PaletteImage& image, int x, int y, std::uint8_t index) {
+  std::uint8_t& pair = image.packed[image.rowBytes() * static_cast<std::size_t>(y) + x / 2];
+  pair = x % 2 == 0 ? static_cast<std::uint8_t>((pair & 0x0F) | index << 4)
+                    : static_cast<std::uint8_t>((pair & 0xF0) | index);
+}
+
+// The colours from the one that covers the least of `image` to the one that covers the most.
+std::array<std::uint8_t, paletteSize> coloursByRarity(const PaletteImage& image) {
+  std::array<int, paletteSize> counts{};
+  std::vector<std::uint8_t> row;
+  for (int y = 0; y < image.height; ++y) {
+    unpackRow(image, y, row);
+    for (const std::uint8_t index : row) ++counts[index];
+  }
+  std::array<std::uint8_t, paletteSize> order{};
+  std::iota(order.begin(), order.end(), std::uint8_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&counts](std::uint8_t a, std::uint8_t b) { return counts[a] < counts[b]; });
+  return order;
+}
+
+// For each of `from` pixels along a side, the one of `to` (at most `from`) it falls in.
+std::vector<int> blockOf(int from, int to) {
+  std::vector<int> blocks(static_cast<std::size_t>(from));
+  for (int i = 0; i < from; ++i) blocks[i] = i * to / from;
+  return blocks;
 }
 
 // One colour's sixels across a band, run-length encoded ("!12~"); the blank end is left out.
@@ -50,19 +80,43 @@ void appendSixelRow(std::string& out, const std::uint8_t* bits, int width) {
   }
 }
 
+// Walks a picture's rows in order, each as one palette index a byte.
+class PictureRows {
+ public:
+  explicit PictureRows(const Picture& picture) : picture_(picture) {}
+  // Row `y` of the picture; rows are asked for top to bottom.
+  const std::vector<std::uint8_t>& row(int y) {
+    const int imageRow = y / picture_.factor;
+    if (imageRow != imageRow_) {
+      imageRow_ = imageRow;
+      unpackRow(picture_.image, imageRow, imagePixels_);
+      pixels_.resize(static_cast<std::size_t>(picture_.image.width) * picture_.factor);
+      for (std::size_t x = 0; x < pixels_.size(); ++x) {
+        pixels_[x] = imagePixels_[x / static_cast<std::size_t>(picture_.factor)];
+      }
+    }
+    return pixels_;
+  }
+
+ private:
+  const Picture& picture_;
+  int imageRow_ = -1;
+  std::vector<std::uint8_t> imagePixels_;
+  std::vector<std::uint8_t> pixels_;
+};
+
 // The sixel bits of one band of six picture rows, one row of bits per colour; returns the
 // colours that occur in the band, one bit each.
-unsigned fillSixelBand(const Screen& screen, PictureSize size, int top,
-                       const std::vector<int>& columns, std::vector<std::uint8_t>& bits) {
+unsigned fillSixelBand(PictureRows& rows, PictureSize size, int top,
+                       std::vector<std::uint8_t>& bits) {
   std::fill(bits.begin(), bits.end(), std::uint8_t{0});
   unsigned present = 0;
-  const int rows = std::min(sixelBandHeight, size.height - top);
-  for (int row = 0; row < rows; ++row) {
-    const std::uint8_t* source =
-        &screen.pixels[framebufferRowOf(top + row, size.height) * graphicsWidth];
+  const int bandRows = std::min(sixelBandHeight, size.height - top);
+  for (int row = 0; row < bandRows; ++row) {
+    const std::vector<std::uint8_t>& pixels = rows.row(top + row);
     const auto bit = static_cast<std::uint8_t>(1 << row);
     for (int x = 0; x < size.width; ++x) {
-      const int colour = source[columns[x]] & 0x0F;
+      const int colour = pixels[x];
       bits[colour * size.width + x] |= bit;
       present |= 1U << colour;
     }
@@ -96,42 +150,75 @@ std::string base64(std::string_view text) {
   return out;
 }
 
-// The framebuffer at `size` as a PNG of its 16 colours, by the snapshots' own encoder; empty
-// when the picture has no pixels, so that no picture is sent rather than a broken one.
-std::string palettePng(const Screen& screen, PictureSize size) {
-  const std::vector<int> columns = sourceColumns(size.width);
-  PaletteImage image = blankPaletteImage(size.width, size.height);
-  const std::size_t rowBytes = image.rowBytes();
-  for (int y = 0; y < size.height; ++y) {
-    const std::uint8_t* source = &screen.pixels[framebufferRowOf(y, size.height) * graphicsWidth];
-    std::uint8_t* row = &image.packed[rowBytes * static_cast<std::size_t>(y)];
-    for (int x = 0; x < size.width; ++x) {
-      const auto index = static_cast<std::uint8_t>(source[columns[x]] & 0x0F);
-      row[x / 2] |= x % 2 == 0 ? static_cast<std::uint8_t>(index << 4) : index;
-    }
-  }
+// The picture as a PNG of its 16 colours, by the snapshots' own encoder; empty when the
+// picture has no pixels, so that no picture is sent rather than a broken one.
+std::string palettePng(const Picture& picture) {
   PalettePngEncoder encoder;
   std::string png;
   std::string error;
-  if (!encoder.encode(image, png, error)) return {};
+  if (picture.factor == 1) {
+    if (!encoder.encode(picture.image, png, error)) return {};
+    return png;
+  }
+  const PictureSize size = picture.size();
+  PaletteImage enlarged = blankPaletteImage(size.width, size.height);
+  PictureRows rows(picture);
+  for (int y = 0; y < size.height; ++y) {
+    const std::vector<std::uint8_t>& pixels = rows.row(y);
+    for (int x = 0; x < size.width; ++x) setIndex(enlarged, x, y, pixels[x]);
+  }
+  if (!encoder.encode(enlarged, png, error)) return {};
   return png;
 }
 
 }  // namespace
 
-PictureSize pictureSizeWithin(PictureSize available) {
-  const int factor = std::min(available.width / graphicsWidth, available.height / graphicsHeight);
-  if (factor >= 1) return {graphicsWidth * factor, graphicsHeight * factor};
+PictureSize pictureSizeWithin(PictureSize available, PictureSize screen) {
+  const int factor = std::min(available.width / screen.width, available.height / screen.height);
+  if (factor >= 1) return {screen.width * factor, screen.height * factor};
   // Shrunk: the side that limits sets the scale.
-  if (available.width * graphicsHeight <= available.height * graphicsWidth) {
+  if (available.width * screen.height <= available.height * screen.width) {
     const int width = std::max(available.width, 1);
-    return {width, std::max(width * graphicsHeight / graphicsWidth, 1)};
+    return {width, std::max(width * screen.height / screen.width, 1)};
   }
   const int height = std::max(available.height, 1);
-  return {std::max(height * graphicsWidth / graphicsHeight, 1), height};
+  return {std::max(height * screen.width / screen.height, 1), height};
 }
 
-std::string sixelPicture(const Screen& screen, PictureSize size) {
+PaletteImage shrinkKeepingLines(const PaletteImage& image, PictureSize size) {
+  const std::array<std::uint8_t, paletteSize> rarestFirst = coloursByRarity(image);
+  const std::vector<int> columnBlocks = blockOf(image.width, size.width);
+  const std::vector<int> rowBlocks = blockOf(image.height, size.height);
+  PaletteImage shrunk = blankPaletteImage(size.width, size.height);
+  // The colours of each block of the picture row being made, one bit each.
+  std::vector<std::uint16_t> colours(static_cast<std::size_t>(size.width));
+  std::vector<std::uint8_t> row;
+  for (int y = 0; y < image.height; ++y) {
+    unpackRow(image, y, row);
+    for (int x = 0; x < image.width; ++x) {
+      colours[columnBlocks[x]] |= static_cast<std::uint16_t>(1U << row[x]);
+    }
+    if (y + 1 < image.height && rowBlocks[y + 1] == rowBlocks[y]) continue;
+    for (int x = 0; x < size.width; ++x) {
+      const auto rarest = std::find_if(rarestFirst.begin(), rarestFirst.end(),
+                                       [&](std::uint8_t c) { return (colours[x] >> c & 1U) != 0; });
+      setIndex(shrunk, x, rowBlocks[y], *rarest);
+      colours[x] = 0;
+    }
+  }
+  return shrunk;
+}
+
+Picture pictureAt(PaletteImage screen, PictureSize size) {
+  if (size.width >= screen.width && size.height >= screen.height) {
+    const int factor = std::min(size.width / screen.width, size.height / screen.height);
+    return {std::move(screen), factor};
+  }
+  return {shrinkKeepingLines(screen, size), 1};
+}
+
+std::string sixelPicture(const Picture& picture) {
+  const PictureSize size = picture.size();
   std::string out;
   out.reserve(static_cast<std::size_t>(size.width) * size.height / 4);
   // Pixel aspect 1:1, background left alone (every pixel is painted anyway).
@@ -150,11 +237,11 @@ std::string sixelPicture(const Screen& screen, PictureSize size) {
     out += ';';
     appendNumber(out, percentOf(rgb.b));
   }
-  const std::vector<int> columns = sourceColumns(size.width);
+  PictureRows rows(picture);
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(paletteSize) * size.width);
   for (int top = 0; top < size.height; top += sixelBandHeight) {
     if (top > 0) out += '-';
-    const unsigned present = fillSixelBand(screen, size, top, columns, bits);
+    const unsigned present = fillSixelBand(rows, size, top, bits);
     bool first = true;
     for (int colour = 0; colour < paletteSize; ++colour) {
       if ((present & (1U << colour)) == 0) continue;
@@ -169,8 +256,8 @@ std::string sixelPicture(const Screen& screen, PictureSize size) {
   return out;
 }
 
-std::string kittyPicture(const Screen& screen, PictureSize size) {
-  const std::string data = base64(palettePng(screen, size));
+std::string kittyPicture(const Picture& picture) {
+  const std::string data = base64(palettePng(picture));
   std::string out;
   out.reserve(data.size() + data.size() / kittyChunk * 16 + 64);
   for (std::size_t start = 0; start < data.size(); start += kittyChunk) {

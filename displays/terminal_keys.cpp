@@ -73,6 +73,11 @@ int characterOfKeypadKey(char finalByte) {
   }
 }
 
+// "ESC P" (DCS), "ESC X" (SOS), "ESC ]" (OSC), "ESC ^" (PM), "ESC _" (APC): a control string.
+bool startsControlString(std::uint8_t byte) {
+  return byte == 'P' || byte == 'X' || byte == ']' || byte == '^' || byte == '_';
+}
+
 bool isParameterByte(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
 bool isIntermediateByte(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
 bool isFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -94,11 +99,15 @@ void TerminalKeyDecoder::feedByte(std::uint8_t byte, std::vector<int>& codes) {
     case State::utf8: feedUtf8(byte, codes); return;
     case State::csi: feedCsi(byte, codes); return;
     case State::ss3: feedSs3(byte, codes); return;
+    case State::string:
+    case State::stringEscape: feedString(byte, codes); return;
     case State::escape:
       if (byte == '[') {
         startSequence(State::csi);
       } else if (byte == 'O') {
         startSequence(State::ss3);
+      } else if (startsControlString(byte)) {
+        state = State::string;
       } else {
         // Esc followed by anything else is the Esc key, then that byte on its own.
         codes.push_back(keyEscape);
@@ -210,5 +219,26 @@ void TerminalKeyDecoder::feedSs3(std::uint8_t byte, std::vector<int>& codes) {
     pushScanCode(scanCode, codes);
   } else if (const int character = characterOfKeypadKey(finalByte); character != 0) {
     codes.push_back(character);
+  }
+}
+
+// A control string ends with ST ("ESC \\") or, for OSC, BEL; CAN and SUB cancel it. An Esc
+// before anything else ends it too and starts a sequence of its own.
+void TerminalKeyDecoder::feedString(std::uint8_t byte, std::vector<int>& codes) {
+  constexpr std::uint8_t bell = 0x07;
+  constexpr std::uint8_t cancel = 0x18;
+  constexpr std::uint8_t substitute = 0x1A;
+  if (state == State::stringEscape) {
+    state = State::ground;
+    if (byte != '\\') {
+      state = State::escape;
+      feedByte(byte, codes);
+    }
+    return;
+  }
+  if (byte == escapeByte) {
+    state = State::stringEscape;
+  } else if (byte == bell || byte == cancel || byte == substitute) {
+    state = State::ground;
   }
 }

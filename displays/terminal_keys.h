@@ -13,7 +13,9 @@ inline constexpr int terminalEscDelayMilliseconds = 25;
 // A small state machine fed with the bytes read from the terminal. Characters typed in UTF-8
 // become their code page 437 code (characters code page 437 lacks are ignored); Enter gives 13,
 // Backspace 8, Esc 27; cursor, editing and function keys give 0 and their PC scan code; Ctrl+C
-// gives keyInterrupted. Escape sequences it does not know are dropped whole.
+// gives keyInterrupted. Escape sequences it does not know are dropped whole, and so are the
+// terminal's control strings (its answers to queries: "ESC P", "ESC ]", "ESC _", "ESC ^",
+// "ESC X" up to "ESC \" or, for "ESC ]", BEL), also when an answer comes late.
 class TerminalKeyDecoder {
  public:
   // Decodes `bytes` and appends the key codes they complete to `codes`. A key may be split
@@ -26,13 +28,14 @@ class TerminalKeyDecoder {
   bool waitsForMore() const { return state != State::ground; }
 
  private:
-  enum class State { ground, escape, csi, csiLinuxFunction, ss3, utf8 };
+  enum class State { ground, escape, csi, csiLinuxFunction, ss3, utf8, string, stringEscape };
 
   void feedByte(std::uint8_t byte, std::vector<int>& codes);
   void feedGround(std::uint8_t byte, std::vector<int>& codes);
   void feedUtf8(std::uint8_t byte, std::vector<int>& codes);
   void feedCsi(std::uint8_t byte, std::vector<int>& codes);
   void feedSs3(std::uint8_t byte, std::vector<int>& codes);
+  void feedString(std::uint8_t byte, std::vector<int>& codes);
   void startSequence(State sequenceState);
   void finishCsi(char finalByte, std::vector<int>& codes);
 

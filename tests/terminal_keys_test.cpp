@@ -55,6 +55,17 @@ const KeyCase keyCases[] = {
     {"UnknownCsiDroppedWhole", {"\x1B[99~a\x1B[5;3z"}, false, {'a'}},
     {"TerminalAnswerDropped", {"\x1B[?62;4c" "b"}, false, {'b'}},
     {"MouseReportDropped", {"\x1B[<0;12;5M" "c"}, false, {'c'}},
+    // The answers to the graphics queries, also when they come after the display stopped
+    // waiting for them: a kitty answer would otherwise type "Gi=31;OK" into the form.
+    {"KittyAnswerDropped", {"\x1B_Gi=31;OK\x1B\\" "k"}, false, {'k'}},
+    {"KittyAnswerSplitAcrossReads", {"\x1B_Gi=3", "1;OK\x1B", "\\" "k"}, false, {'k'}},
+    {"SixelGeometryAnswerDropped", {"\x1B[?2;0;1000;1000S" "l"}, false, {'l'}},
+    {"WindowPixelsAnswerDropped", {"\x1B[4;480;640t" "m"}, false, {'m'}},
+    {"DeviceControlStringDropped", {"\x1BP>|XTerm(379)\x1B\\" "n"}, false, {'n'}},
+    {"OperatingSystemCommandEndedByBell", {"\x1B]11;rgb:0000/0000/0000\x07" "o"}, false, {'o'}},
+    {"ControlStringCancelled", {"\x1BPabc\x18" "p"}, false, {'p'}},
+    {"EscInsideAStringStartsAKey", {"\x1B_Gi=31\x1B[A"}, false, {0, 72}},
+    {"UnfinishedStringDroppedAfterTheDelay", {"\x1B_Gi=31;"}, true, {}},
     {"OverlongSequenceDropped", {"\x1B[1111111111111111111111111111A" "d"}, false, {'d'}},
     {"SequenceCutByControlCode", {"\x1B[1\r"}, false, {13}},
     {"UnfinishedSequenceDroppedAfterTheDelay", {"\x1B[1"}, true, {}},

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The terminal display's pictures, on a pseudo-terminal that plays a sixel terminal, a kitty
-# terminal and one without graphics: each picture is the framebuffer (from the snapshots of the
-# same run, headless) enlarged by whole pixels in exactly the 16 colours. Then, in tmux, the
+# The terminal display's pictures, on a pseudo-terminal that plays a sixel terminal (that says
+# how large a picture it takes, or does not), a kitty terminal and one without graphics: each
+# picture is the framebuffer (from the snapshots of the same run, headless) enlarged by whole
+# pixels, never beyond what the terminal takes, in exactly the 16 colours. Then, in tmux, the
 # cells a mosaic covered beyond the 80×25 of text are blank again on the text screen.
 # Arguments: the binary, the source directory. Exit 77 when it cannot run here.
 set -uo pipefail
@@ -17,10 +18,10 @@ fi
 printf ' 0 0 -50 40 30 5 10\rnn nn ' > "$work/run.keys"
 run_program "the headless run" 60 "$work" "$binary" --keys run.keys --snapshots shots
 [ "$status" = 0 ] || fail "the headless run: $ended"
-# The three terminals side by side, and beside them the run in tmux below; the script runs the
+# The four terminals side by side, and beside them the run in tmux below; the script runs the
 # program on its pseudo-terminal and waits for it.
 declare -A player=()
-for kind in sixel kitty none; do
+for kind in sixel sixel-unsized kitty none; do
   start_program "$work" python3 "$source_dir/tests/e2e/lib/pty_pictures.py" "$binary" "$kind" \
     "$work" >"$work/$kind.log" 2>&1
   player[$kind]=$pid
@@ -59,7 +60,7 @@ else
   echo "tmux is missing: the stale cells were not checked"
 fi
 
-for kind in sixel kitty none; do
+for kind in sixel sixel-unsized kitty none; do
   await_program "the $kind terminal" "${player[$kind]}" 120
   cat "$work/$kind.log"
   [ "$status" = 0 ] || fail "the $kind terminal's pictures ($ended)"

@@ -1,11 +1,13 @@
 """Runs the binary's terminal display on a pseudo-terminal of our own that plays a graphics
 terminal, and checks the pictures it is sent against the framebuffer.
 
-pty_pictures.py BINARY KIND WORK: KIND is "sixel" (the device attributes list sixels), "kitty"
-(the kitty graphics query is answered) or "none" (neither: the symbol mosaic). The run goes from
-the title to a drawing to the end, with the keys of the headless run whose snapshots in
-WORK/shots give the framebuffers: one picture for each graphics screen the program waited on,
-each exactly the framebuffer enlarged by the whole factor that fits the terminal's pixels, in
+pty_pictures.py BINARY KIND WORK: KIND is "sixel" (the device attributes list sixels and the
+largest sixel picture is answered), "sixel-unsized" (sixels, the largest picture not answered,
+as Debian 12's xterm), "kitty" (the kitty graphics query is answered) or "none" (neither: the
+symbol mosaic). The run goes from the title to a drawing to the end, with the keys of the
+headless run whose snapshots in WORK/shots give the framebuffers: one picture for each graphics
+screen the program waited on, each exactly the framebuffer enlarged by the largest whole factor
+that fits the terminal's pixels and what it takes (xterm's 1000×1000 when it does not say), in
 the 16 colours of the screen. Prints what differs and exits 1 on a failure.
 """
 import base64
@@ -20,18 +22,21 @@ import sys
 import termios
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from screen_pictures import VGA, ppm_pixels  # noqa: E402
+
 COLUMNS, ROWS, CELL_WIDTH, CELL_HEIGHT = 100, 32, 16, 32  # 1600×1024 pixels: room for 2×
-FACTOR = 2
-VGA = [(0, 0, 0), (0, 0, 170), (0, 170, 0), (0, 170, 170), (170, 0, 0), (170, 0, 170),
-       (170, 85, 0), (170, 170, 170), (85, 85, 85), (85, 85, 255), (85, 255, 85), (85, 255, 255),
-       (255, 85, 85), (255, 85, 255), (255, 255, 85), (255, 255, 255)]
 # Sixel colours are whole percents: 170 comes back as 171, 85 as 84.
 SIXEL_TOLERANCE = 3
 ANSWERS = {
-    "sixel": b"\x1b[?62;4;22c",
+    "sixel": b"\x1b[?2;0;2000;2000S\x1b[?62;4;22c",
+    "sixel-unsized": b"\x1b[?62;4;22c",
     "kitty": b"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c",
     "none": b"\x1b[?62;22c",
 }
+# The factor each kind's pictures are enlarged by: twice fits the window, but not in the
+# 1000×1000 of a sixel terminal that did not say how large a picture it takes.
+FACTORS = {"sixel": 2, "sixel-unsized": 1, "kitty": 2}
 # Typed after the title screen, then after the drawing (as in the headless key file).
 KEYS_AFTER_TITLE = b" 0 0 -50 40 30 5 10\rnn"
 KEYS_AFTER_DRAWING = b" nn "
@@ -41,15 +46,6 @@ SIXEL = re.compile(rb"\x1bP[0-9;]*q.*?\x1b\\", re.S)
 KITTY = re.compile(rb"\x1b_G([^;\x1b]*);([^\x1b]*)\x1b\\")
 
 failures = []
-
-
-def ppm_pixels(path_or_format, data=None):
-    """Width, height and the RGB bytes of a picture, read through ImageMagick's convert."""
-    args = ["convert", path_or_format, "-depth", "8", "ppm:-"]
-    out = subprocess.run(args, input=data, capture_output=True, check=True).stdout
-    match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", out)
-    width, height = int(match.group(1)), int(match.group(2))
-    return width, height, out[match.end():]
 
 
 def run(binary, kind, work):
@@ -131,12 +127,14 @@ def kitty_pictures(output):
     return pictures
 
 
-def sixel_pictures(output, work):
+def sixel_pictures(kind, output, work):
+    """Each sixel picture sent, decoded; its files named after the kind, whose runs go side by
+    side in the same directory."""
     pictures = []
     for number, picture in enumerate(SIXEL.findall(output)):
-        path = os.path.join(work, f"picture{number}.six")
+        path = os.path.join(work, f"{kind}-picture{number}.six")
         open(path, "wb").write(picture)
-        png = os.path.join(work, f"picture{number}.png")
+        png = os.path.join(work, f"{kind}-picture{number}.png")
         subprocess.run(["convert", "sixel:" + path, "png:" + png], check=True)
         pictures.append(ppm_pixels(png))
     return pictures
@@ -146,18 +144,19 @@ def compare(kind, what, picture, framebuffer, tolerance):
     """Every picture pixel is the framebuffer pixel it lies over, in one of the 16 colours."""
     width, height, rgb = picture
     fb_width, fb_height, fb = framebuffer
-    if (width, height) != (fb_width * FACTOR, fb_height * FACTOR):
-        failures.append(f"{kind} {what}: {width}×{height}, expected {fb_width * FACTOR}×"
-                        f"{fb_height * FACTOR} (the framebuffer times {FACTOR})")
+    factor = FACTORS[kind]
+    if (width, height) != (fb_width * factor, fb_height * factor):
+        failures.append(f"{kind} {what}: {width}×{height}, expected {fb_width * factor}×"
+                        f"{fb_height * factor} (the framebuffer times {factor})")
         return
     near = {}
     wrong, off_palette = 0, 0
     for y in range(height):
-        row = y // FACTOR * fb_width
+        row = y // factor * fb_width
         for x in range(width):
             at = 3 * (y * width + x)
             got = rgb[at:at + 3]
-            source = 3 * (row + x // FACTOR)
+            source = 3 * (row + x // factor)
             expected = fb[source:source + 3]
             if got == expected:
                 continue
@@ -173,7 +172,7 @@ def compare(kind, what, picture, framebuffer, tolerance):
                 wrong += 1
                 if wrong <= 3:
                     failures.append(f"{kind} {what}: pixel ({x}, {y}) is {tuple(got)}, the "
-                                    f"framebuffer's ({x // FACTOR}, {y // FACTOR}) "
+                                    f"framebuffer's ({x // factor}, {y // factor}) "
                                     f"{tuple(expected)}")
     if wrong > 3:
         failures.append(f"{kind} {what}: {wrong} pixels differ in all")
@@ -192,11 +191,11 @@ def main():
         if SIXEL.search(output) or b"\x1b_Ga=T" in output:
             failures.append("none: a pixel picture was sent to a terminal without graphics")
     else:
-        pictures = kitty_pictures(output) if kind == "kitty" else sixel_pictures(output, work)
+        pictures = kitty_pictures(output) if kind == "kitty" else sixel_pictures(kind, output, work)
         if len(pictures) != len(framebuffers):
             failures.append(f"{kind}: {len(pictures)} pictures for the {len(framebuffers)} "
                             "graphics screens the program waited on")
-        tolerance = SIXEL_TOLERANCE if kind == "sixel" else 0
+        tolerance = SIXEL_TOLERANCE if kind.startswith("sixel") else 0
         for picture, (name, framebuffer) in zip(pictures, framebuffers):
             compare(kind, f"picture of {name}", picture, framebuffer, tolerance)
     for failure in failures:

@@ -20,7 +20,9 @@ import termios
 import time
 
 COLUMNS, ROWS, CELL_WIDTH, CELL_HEIGHT = 100, 32, 16, 32
-SIXEL_ANSWER = b"\x1b[?62;4;22c"
+# A sixel terminal that takes pictures of twice the screen: the drawing then fills more than the
+# pseudo-terminal holds.
+SIXEL_ANSWER = b"\x1b[?2;0;2000;2000S\x1b[?62;4;22c"
 KEYS_TO_DRAWING = b" 0 0 -50 40 30 5 10\rnn"
 SIXEL = re.compile(rb"\x1bP[0-9;]*q.*?\x1b\\", re.S)
 failures = []
