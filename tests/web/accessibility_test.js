@@ -365,8 +365,10 @@ async function busySign(browser) {
     }
     return counts.map((share) => share > 0.5);
   }, frames.filter((f) => f.at > start && f.at - start < took).map((f) => f.data), sign);
-  if (took < 1000) {
-    check(true, 'the largest sweep with its export took ' + took + ' ms: no sign to see');
+  // The sign comes at 0.5 s; a screencast sends few frames while the program holds the page, so
+  // only a step that holds it for seconds (the checked page's) surely has one that shows it.
+  if (took < 2000) {
+    check(true, 'the largest sweep with its export took ' + took + ' ms: too short a wait to film');
   } else {
     check(shown.includes(true), 'during the ' + took + ' ms of the largest sweep with its export the busy sign shows (' +
           shown.length + ' frames)');
