@@ -1,12 +1,13 @@
 // The page's side of bench/web_bench.sh: keeps one headless chromium open and, for each line
-// read on standard input, opens the page afresh (a cold start, as a visitor's), runs the keys in
-// it and prints two figures in milliseconds:
+// read on standard input ("run", or "export" for the same run with the export on), opens the
+// page afresh (a cold start, as a visitor's), runs the keys in it and prints two figures in
+// milliseconds:
 //   - the first screen: from the start of the page's load to the first frame after the title
 //     screen is drawn into the canvas;
 //   - the run: all keys but the last are queued, then the last is pressed, and the time is taken
-//     from that key press until the run has ended and its report is listed for download (the
-//     whole run goes on within that key press, the program finding every key it asks for
-//     already there).
+//     from that key press until the run has ended and its report (with the export, also its
+//     handout, the last file the export writes) is listed for download (the whole run goes on
+//     within that key press, the program finding every key it asks for already there).
 //   node web_bench.js PAGE.html WORK_DIR KEYS
 'use strict';
 
@@ -29,15 +30,17 @@ function noteFirstScreen() {
   };
 }
 
-async function timedRun(browser) {
-  const page = await browser.openPage(pageFile, undefined, { beforeScripts: noteFirstScreen });
+async function timedRun(browser, exported) {
+  const address = exported ? pageFile + '#export' : pageFile;
+  const page = await browser.openPage(address, undefined, { beforeScripts: noteFirstScreen });
   await page.waitFor(() => window.firstScreenShown !== undefined);
   const firstScreen = await page.evaluate(() => window.firstScreenShown);
-  const run = await page.evaluate((typed) => new Promise((resolve) => {
+  const run = await page.evaluate((typed, withExport) => new Promise((resolve) => {
     for (const code of typed.slice(0, -1)) Module._roteval_web_type_code(code);
     let start = 0;
     const listed = () => document.body.dataset.run === 'ended' &&
-                         document.querySelector('#files a[download^="KIMVEL"]') !== null;
+                         document.querySelector('#files a[download="KIMVEL0.TXT"]') !== null &&
+                         (!withExport || document.querySelector('#files a[download="KIMVEL0.html"]'));
     const observer = new MutationObserver(() => {
       if (!listed()) return;
       observer.disconnect();
@@ -47,7 +50,7 @@ async function timedRun(browser) {
     start = performance.now();
     document.getElementById('screen').dispatchEvent(
       new KeyboardEvent('keydown', { key: String.fromCharCode(typed[typed.length - 1]) }));
-  }), codes);
+  }), codes, exported);
   await page.close();
   return [firstScreen, run];
 }
@@ -57,7 +60,8 @@ async function timedRun(browser) {
   try {
     for await (const line of readline.createInterface({ input: process.stdin })) {
       if (line.trim() === '') continue;
-      console.log((await timedRun(browser)).map((ms) => ms.toFixed(2)).join(' '));
+      const exported = line.trim() === 'export';
+      console.log((await timedRun(browser, exported)).map((ms) => ms.toFixed(2)).join(' '));
     }
   } finally {
     await browser.close();

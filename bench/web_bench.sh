@@ -6,9 +6,12 @@
 #      Debian's headless chromium, opened afresh for each run as a visitor would, from the last
 #      key press until the report is listed, against the whole native process doing the same
 #      (goal: the page at most 1.5 times the native time);
-#   2. the first screen of the same fresh pages: from the start of the load from file:// to the
+#   2. the same sweep with the export on (figures, table, workbook where the page has one,
+#      handout), from the last key press until the handout is listed, against the native process
+#      with --export (goal: at most 2 times the native time);
+#   3. the first screen of the same fresh pages: from the start of the load from file:// to the
 #      first frame after the title screen is drawn (goal: at most 100 ms);
-#   3. what the page weighs to load (goal: at most 1.5 MB, and 600 KB gzipped).
+#   4. what the page weighs to load (goal: at most 1.5 MB, and 600 KB gzipped).
 #   bench/web_bench.sh NATIVE_BINARY      (run_benchmarks.sh passes build-bench/roteval)
 # REPEATS=n sets the rounds (default 11); WEB_BUILD the page's build directory (build-web).
 set -euo pipefail
@@ -49,22 +52,28 @@ page_pid=$page_PID
 page_in=${page[1]}
 page_out=${page[0]}
 
-# native: one whole run in a fresh directory, its wall time in milliseconds appended to a file.
+# native FILE [OPTION...]: one whole run in a fresh directory, its wall time in milliseconds
+# appended to FILE.
 native_run() {
-  local start end
+  local file=$1 start end
+  shift
   rm -rf "$work/run" && mkdir "$work/run"
   start=$EPOCHREALTIME
-  (cd "$work/run" && "$native" --keys "$work/largest.keys" >/dev/null)
+  (cd "$work/run" && "$native" --keys "$work/largest.keys" "$@" >/dev/null)
   end=$EPOCHREALTIME
-  awk -v start="$start" -v end="$end" 'BEGIN { printf "%.3f\n", (end - start) * 1000 }' >>"$work/native.ms"
+  awk -v start="$start" -v end="$end" 'BEGIN { printf "%.3f\n", (end - start) * 1000 }' >>"$file"
 }
 
 for ((round = 0; round < repeats; ++round)); do
-  native_run
+  native_run "$work/native.ms"
   echo run >&"$page_in"
   read -r first_screen ms <&"$page_out" || { echo "web page: the page's run failed" >&2; exit 1; }
   echo "$ms" >>"$work/page.ms"
   echo "$first_screen" >>"$work/first_screen.ms"
+  native_run "$work/native-export.ms" --export figures
+  echo export >&"$page_in"
+  read -r first_screen ms <&"$page_out" || { echo "web page: the page's export failed" >&2; exit 1; }
+  echo "$ms" >>"$work/page-export.ms"
 done
 exec {page_in}>&-
 wait "$page_pid" || true
@@ -73,8 +82,10 @@ page_pid=""
 printf '%-34s %-29s %-29s %-20s %5s\n' figure "   page: median (min to max)" \
   "   native: median (min to max)" "ratio (min to max)" goal
 compare_line "largest sweep, with its report" 1.5 "$work/page.ms" "$work/native.ms"
+compare_line "the same with the export" 2 "$work/page-export.ms" "$work/native-export.ms"
 echo "($repeats rounds; the page: the run in a freshly opened page, from the last key press until"
-echo " its report is listed; native: the whole process, run just before it in each round)"
+echo " its report (with the export, its handout) is listed; native: the whole process, with"
+echo " --export for the second line, run just before it in each round)"
 read -r median low high <<<"$(stats "$work/first_screen.ms")"
 awk -v m="$median" -v lo="$low" -v hi="$high" 'BEGIN {
   printf "first screen, from the load: %.2f ms (%.2f to %.2f) (goal at most 100 ms: %s)\n",
