@@ -9,14 +9,9 @@
 const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { launchBrowser } = require('./browser');
+const { check, runSteps } = require('./checks');
 
 const [engine, pageFile, work, native] = process.argv.slice(2);
-const failures = [];
-function check(condition, what) {
-  if (!condition) failures.push(what);
-  console.log((condition ? 'ok   ' : 'FAIL ') + what);
-}
 
 // A small torsor, drawn once with its report (five points, from -2 to 2), then the farewell.
 const drawingKeys = 't0\r0\r-50\r40\r30\r2\r10\rNO';
@@ -126,30 +121,19 @@ function checkAgainstNative(entries) {
         (differing.length ? ': ' + differing.join(', ') + ' differ' : ''));
 }
 
-(async () => {
-  const browser = await launchBrowser(engine, work);
-  let file = null;
-  try {
-    file = await downloadedWorkbook(browser);
-  } finally {
-    await browser.close();
-  }
+// The workbook downloaded from the page, then read back.
+async function workbook(browser) {
+  const file = await downloadedWorkbook(browser);
   if (file === undefined) {
     console.log('the rest skipped: the page was built without the spreadsheet ' +
                 '(no Debian sources of libxlsxwriter, tools/web-sources.sh)');
-  } else {
-    check(file !== null, 'KIMVEL0.xlsx is downloaded through its link');
+    return;
   }
-  if (file) {
-    const entries = zipEntries(file);
-    checkSheets(entries);
-    checkAgainstNative(entries);
-  }
-  if (failures.length > 0) {
-    console.log(failures.length + ' check(s) failed');
-    process.exit(1);
-  }
-})().catch((error) => {
-  console.error(error);
-  process.exit(1);
-});
+  check(file !== null, 'KIMVEL0.xlsx is downloaded through its link');
+  if (file === null) return;
+  const entries = zipEntries(file);
+  checkSheets(entries);
+  checkAgainstNative(entries);
+}
+
+runSteps(engine, work, [workbook]);
