@@ -22,7 +22,6 @@ class FileReplacement {
   // A replacement never committed removes its partial file.
   ~FileReplacement();
 
-  const std::filesystem::path& path() const { return path_; }
   // Where the bytes go.
   const std::filesystem::path& partialPath() const { return partial_; }
   // The name by which a library that opens the file itself writes into the very partial file,

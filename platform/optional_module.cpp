@@ -38,6 +38,7 @@ LoadedModule loadFrom(const std::filesystem::path& path) {
   auto* entry = reinterpret_cast<decltype(&rotevalModule)>(dlsym(library, "rotevalModule"));
   if (entry == nullptr) return {nullptr, path.string() + " is not a module of this program"};
   const ModuleExports* exports = entry(moduleInterfaceVersion, &programHost);
+  if (exports == nullptr) return {nullptr, path.string() + " is not a module of this program"};
   if (exports->interfaceVersion != moduleInterfaceVersion) {
     return {nullptr, path.string() + " is a module of interface version " +
                          std::to_string(exports->interfaceVersion) + ", this program needs " +

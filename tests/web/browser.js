@@ -436,8 +436,12 @@ class WebKitBrowser {
 
   // Each page is a session of its own: a fresh MiniBrowser, as a visitor's fresh window. The
   // driver runs nothing before the page's scripts: `beforeScripts` runs once the page is loaded.
+  // WebKitWebDriver holds one session at a time: one left open (a page whose step threw when
+  // its web process crashed) is ended first.
   async openPage(address, onDialog = () => {}, { beforeScripts } = {}) {
     const { Builder } = require('selenium-webdriver');
+    for (const open of this.sessions) await open.quit().catch(() => {});
+    this.sessions.clear();
     const driver = await new Builder().usingServer(this.server).withCapabilities({
       browserName: 'MiniBrowser',
       unhandledPromptBehavior: 'dismiss and notify',
