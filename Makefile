@@ -7,7 +7,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
 .PHONY: all build run test test-plain test-sanitize test-package deps test-deps install uninstall \
-        deb dist clean fonts fuzz-smoke fuzz bench format format-check web test-web goldens
+        deb dist clean fonts fuzz-smoke fuzz fuzz-build bench format format-check web test-web goldens \
+        sanitize-build check-plain check-sanitize check-web check-package check-fuzz plain-then-package
 
 all: build
 
@@ -24,15 +25,33 @@ build: deps
 run: build
 	./$(BUILD)/roteval
 
-test: test-deps format-check test-plain test-sanitize test-web test-package fuzz-smoke
+# Every tree is built first, side by side; then the suites run side by side, each one's output
+# shown whole once it has ended (make -O): the plain suite then the packages (whose test watches
+# that building the package leaves build/ alone), the sanitizer suite, the page's and the fuzzers.
+test: test-deps format-check
+	@$(MAKE) --no-print-directory -j -O build web sanitize-build fuzz-build
+	@echo "roteval: the suites run side by side; each one's output comes when it has ended"
+	@$(MAKE) --no-print-directory -j -k -O plain-then-package check-sanitize check-web check-fuzz
 
 test-plain: build
+	@$(MAKE) --no-print-directory check-plain
+
+test-sanitize: sanitize-build
+	@$(MAKE) --no-print-directory check-sanitize
+
+check-plain:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# LeakSanitizer is on; tests/lsan.supp holds the leaks of system libraries, each with its reason.
-test-sanitize: deps
+plain-then-package:
+	@$(MAKE) --no-print-directory check-plain
+	@$(MAKE) --no-print-directory check-package
+
+sanitize-build: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROTEVAL_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# LeakSanitizer is on; tests/lsan.supp holds the leaks of system libraries, each with its reason.
+check-sanitize:
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
@@ -49,7 +68,9 @@ goldens: build
 # page's archive side by side, each one's output shown once all are done (status 77: skipped).
 # The builds from scratch share a compiler cache, build-ccache/ (tests/lib/compiler_cache.sh).
 install_test := tests/package/install_uninstall.sh
-test-package: test-deps
+test-package: test-deps check-package
+
+check-package:
 	@BUILD=$(BUILD) JOBS=$(JOBS) bash $(install_test) || [ $$? -eq 77 ] || exit 1; \
 	logs=$$(mktemp -d) && trap 'rm -rf "$$logs"' EXIT && \
 	scripts="$(filter-out $(install_test),$(wildcard tests/package/*.sh))" && \
@@ -77,6 +98,9 @@ web:
 # The page driven in Debian's chromium, firefox-esr and WebKitGTK, against the native program's
 # snapshots and report, and checked for every student (axe-core, the accessibility tree).
 test-web: test-deps build web
+	@$(MAKE) --no-print-directory check-web
+
+check-web:
 	@tests/web/run_web_tests.sh $(BUILD)/roteval $(WEB_BUILD) || [ $$? -eq 77 ]
 
 # One formatting for every C++ source (clang-format of Debian 12); make test fails on a difference.
@@ -88,6 +112,12 @@ format-check:
 
 # libFuzzer runs with clang: a short one in `make test`, FUZZ_TIME seconds of each with `make fuzz`.
 fuzz-smoke: deps
+	@$(MAKE) --no-print-directory check-fuzz
+
+fuzz-build: deps
+	tests/fuzz/run_fuzzers.sh build
+
+check-fuzz:
 	tests/fuzz/run_fuzzers.sh smoke
 
 fuzz: deps

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/ending_signals.h"
@@ -25,14 +26,21 @@ namespace {
 // bytes, then is given up.
 constexpr int endingWriteWaitMilliseconds = 250;
 
+// The device last given up: the report's later writes (its last block, its close) find it still
+// full, and are not waited for again, so that the run ends after one wait rather than one a write.
+std::atomic<int> givenUpDescriptor{-1};
+
 // Whether the device takes bytes within the wait (a regular file always does).
 bool writableSoon(int descriptor) {
+  if (givenUpDescriptor.load() == descriptor) return false;
   pollfd device{descriptor, POLLOUT, 0};
   int ready;
   do {
     ready = poll(&device, 1, endingWriteWaitMilliseconds);
   } while (ready < 0 && errno == EINTR);
-  return ready > 0 && (device.revents & POLLOUT) != 0;
+  const bool writable = ready > 0 && (device.revents & POLLOUT) != 0;
+  if (!writable) givenUpDescriptor.store(descriptor);
+  return writable;
 }
 
 // The descriptor's file status flags with O_NONBLOCK for as long as it lives, then as they were:

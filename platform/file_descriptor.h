@@ -35,6 +35,7 @@ class FileDescriptor {
 // Writes every byte of `bytes` to `descriptor`, again after a partial write or an interrupted
 // one; false when the system refuses some (errno says why). Once a signal that ends the run has
 // come, whether it cut a write or came before, a device that takes no bytes for a moment is
-// given up (errno EINTR), so that a stuck device never holds the run; a regular file is still
-// written whole. Async-signal-safe: the crash handlers use it.
+// given up (errno EINTR), and later writes to it are not waited for again, so that a stuck device
+// never holds the run; a regular file is still written whole. Async-signal-safe: the crash handlers
+// use it.
 bool writeAll(int descriptor, std::string_view bytes);

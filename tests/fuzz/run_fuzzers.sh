@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets with clang and runs them side by side, each on its seed corpus.
 #   run_fuzzers.sh smoke  a short bounded run of each (part of `make test`)
 #   run_fuzzers.sh long   FUZZ_TIME seconds of each (default 300; `make fuzz`)
+#   run_fuzzers.sh build  only their build (`make test` builds every tree before any test runs)
 # New inputs go to the build tree, never into the committed seeds; a crash leaves its input
 # there and fails the run. Without clang++ and libFuzzer the run says it is skipped.
 set -euo pipefail
@@ -35,9 +36,10 @@ mapfile -t fuzzers < <(cd "$source_dir/tests/fuzz" && ls fuzz_*.cpp | sed 's/\.c
 cmake --build "$build" -j "$jobs" --target "${fuzzers[@]}"
 
 case "$mode" in
+  build) exit 0 ;;
   smoke) limits=(-max_total_time=20) ;;
   long) limits=(-max_total_time="$fuzz_time") ;;
-  *) echo "usage: $0 [smoke|long]" >&2; exit 2 ;;
+  *) echo "usage: $0 [smoke|long|build]" >&2; exit 2 ;;
 esac
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}

@@ -36,32 +36,29 @@ reference title ''
 reference form 't0\r0\r-50\r40\r30\r2\r10\r'
 reference drawing 't0\r0\r-50\r40\r30\r2\r10\rNO'
 
-# In each engine, the page, then the same page with emscripten's assertions (checked/), which stops
+# In each engine, the page, and the same page with emscripten's assertions (checked/), which stops
 # at a key wait that the program cannot suspend at properly (a function left out of its list of
-# key waits). The engines run side by side, each with a work directory of its own; their outputs
-# are shown one after the other. WebKit's MiniBrowser needs an X display: it runs under xvfb-run.
-# test_engine ENGINE RUNNER...: both pages in ENGINE, its failures counted in its status.
-test_engine() {
-  local engine=$1 page failed=0
-  shift
-  for page in "$web" "$web/checked"; do
-    [ -f "$page/roteval.js" ] || continue
-    mkdir -p "$work/$engine/$(basename "$page")"
-    echo "== $engine: $page"
-    "$@" node "$here/page_test.js" "$engine" "$page/index.html" "$work" \
-      "$work/$engine/$(basename "$page")" "$source_dir/tests/golden/KIMVEL0.TXT" "$native" ||
-      failed=$((failed + 1))
-    "$@" node "$here/accessibility_test.js" "$engine" "$page/index.html" \
-      "$work/$engine/$(basename "$page")" "$source_dir/tests/golden/KIMVEL0.TXT" ||
-      failed=$((failed + 1))
-    "$@" node "$here/workbook_test.js" "$engine" "$page/index.html" \
-      "$work/$engine/$(basename "$page")" "$native" || failed=$((failed + 1))
-  done
+# key waits). Every engine and page runs side by side, each with a work directory of its own; their
+# outputs are shown one after the other. WebKit's MiniBrowser needs an X display: it runs under
+# xvfb-run.
+# test_page ENGINE PAGE RUNNER...: the page's three scripts in ENGINE, their failures counted in
+# its status.
+test_page() {
+  local engine=$1 page=$2 failed=0
+  local dir="$work/$engine/$(basename "$page")"
+  shift 2
+  mkdir -p "$dir"
+  echo "== $engine: $page"
+  "$@" node "$here/page_test.js" "$engine" "$page/index.html" "$work" "$dir" \
+    "$source_dir/tests/golden/KIMVEL0.TXT" "$native" || failed=$((failed + 1))
+  "$@" node "$here/accessibility_test.js" "$engine" "$page/index.html" "$dir" \
+    "$source_dir/tests/golden/KIMVEL0.TXT" || failed=$((failed + 1))
+  "$@" node "$here/workbook_test.js" "$engine" "$page/index.html" "$dir" "$native" ||
+    failed=$((failed + 1))
   return "$failed"
 }
 
-engines=()
-declare -A runs=()
+runs=()
 for engine in ${ENGINES:-chromium firefox webkit}; do
   runner=()
   [ "$engine" = webkit ] && [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1 &&
@@ -71,14 +68,17 @@ for engine in ${ENGINES:-chromium firefox webkit}; do
     echo "== $engine: skipped, $missing"
     continue
   fi
-  engines+=("$engine")
-  test_engine "$engine" "${runner[@]}" >"$work/$engine.log" 2>&1 &
-  runs[$engine]=$!
+  for page in "$web" "$web/checked"; do
+    [ -f "$page/roteval.js" ] || continue
+    log="$work/$engine-$(basename "$page").log"
+    test_page "$engine" "$page" "${runner[@]}" >"$log" 2>&1 &
+    runs+=("$!:$log")
+  done
 done
-[ "${#engines[@]}" -gt 0 ] || skip "no browser engine"
+[ "${#runs[@]}" -gt 0 ] || skip "no browser engine"
 failed=0
-for engine in "${engines[@]}"; do
-  wait "${runs[$engine]}" || failed=1
-  cat "$work/$engine.log"
+for run in "${runs[@]}"; do
+  wait "${run%%:*}" || failed=1
+  cat "${run#*:}"
 done
 [ "$failed" -eq 0 ]
