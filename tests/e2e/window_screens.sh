@@ -68,10 +68,22 @@ start_server() {
 
 manager_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+manager_ready_or_gone() { manager_ready || ! kill -0 "$manager_pid" 2>/dev/null; }
+
+# start_manager: openbox on the display, started again (three times at most) when it ends at once,
+# as it has done on a loaded machine, saying that it could not open the display.
 start_manager() {
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  manager_pid=$!
-  until_true 100 manager_ready || { fail "openbox did not start: $(cat "$work/openbox.log")"; return 1; }
+  local attempt
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    manager_pid=$!
+    until_true 100 manager_ready_or_gone
+    manager_ready && return 0
+    kill "$manager_pid" 2>/dev/null
+    wait "$manager_pid" 2>/dev/null
+  done
+  fail "openbox did not start: $(cat "$work/openbox.log")"
+  return 1
 }
 
 # open_window DIR: the program on the window display in DIR, its window in $window.

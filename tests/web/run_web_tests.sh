@@ -62,7 +62,7 @@ runs=()
 for engine in ${ENGINES:-chromium firefox webkit}; do
   runner=()
   [ "$engine" = webkit ] && [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1 &&
-    runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
+    runner=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset")
   missing=$("${runner[@]}" node -e "console.log(require('$here/browser').missingEngine('$engine'))")
   if [ -n "$missing" ]; then
     echo "== $engine: skipped, $missing"

@@ -102,13 +102,15 @@ run_program() {
 
 # start_xvfb NAME [OPTION...]: an X server of the script's own, with OPTIONS (a -screen, an
 # -fbdir); its display in $DISPLAY, its pid in $xvfb, stopped at the end of the script or of the
-# case subshell that started it. Skips the script (77) when Xvfb cannot start here.
+# case subshell that started it. Skips the script (77) when Xvfb cannot start here. -noreset: a
+# server resets when its last client leaves, and a client that connects meanwhile (a window
+# manager started after a probe with xprop) is turned away.
 start_xvfb() {
   local name=$1 display_fd
   shift
   command -v Xvfb >/dev/null || { echo "Xvfb is missing: skipped"; exit 77; }
   exec {display_fd}>"$work/$name.display"
-  Xvfb -displayfd "$display_fd" -nolisten tcp "$@" 2>"$work/$name.xvfb.log" &
+  Xvfb -displayfd "$display_fd" -nolisten tcp -noreset "$@" 2>"$work/$name.xvfb.log" &
   xvfb=$!
   exec {display_fd}>&-
   at_end "stop_xvfb $xvfb"
