@@ -14,10 +14,7 @@ done
 # The figure's computed styles in print media come from Chromium through the page tests' pinned
 # DevTools client.
 web_tests=$source_dir/tests/web
-if [ ! -f "$web_tests/node_modules/.package-lock.json" ] ||
-  [ "$web_tests/package-lock.json" -nt "$web_tests/node_modules/.package-lock.json" ]; then
-  (cd "$web_tests" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
-fi
+"$web_tests/install_tools.sh"
 
 print_handout() { # N: runs the example torsor with N points a side, prints its page to PDF
   local dir=$work/n$1

@@ -16,11 +16,7 @@ skip() { echo "web page tests skipped: $1"; exit 77; }
 [ -f "$web/roteval.js" ] || skip "no web build in $web (make web needs emscripten)"
 command -v npm >/dev/null 2>&1 || skip "no npm"
 
-# The pinned test tools (puppeteer-core, selenium-webdriver, axe-core), installed once from package-lock.json.
-if [ ! -f "$here/node_modules/.package-lock.json" ] ||
-   [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
-  (cd "$here" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
-fi
+"$here/install_tools.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
