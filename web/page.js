@@ -239,27 +239,30 @@
 
   // ---- Keys ----
 
-  // The program goes on once the page has painted that it runs: the busy sign, which the
-  // compositor shows after half a second even while the program holds the page.
-  const afterPaint = new MessageChannel();
-  let wakeUpAfterPaint = null;
-  afterPaint.port1.onmessage = () => {
-    const wakeUp = wakeUpAfterPaint;
-    wakeUpAfterPaint = null;
+  // The program goes on in a task of its own, after the key's event. With the export on, a key
+  // may start seconds of work (the largest sweep with its files): the program then goes on only
+  // once the page has painted that it runs, the busy sign, which the compositor shows after half
+  // a second even while the program holds the page. Without it, the longest step is a few tens
+  // of milliseconds, and waiting for a frame (up to 16 ms) would cost more than it shows.
+  const goOn = new MessageChannel();
+  let wakeUpLater = null;
+  goOn.port1.onmessage = () => {
+    const wakeUp = wakeUpLater;
+    wakeUpLater = null;
     if (wakeUp) wakeUp(0);
   };
 
   function resume() {
     if (resumeProgram === null) return;
-    wakeUpAfterPaint = resumeProgram;
+    wakeUpLater = resumeProgram;
     resumeProgram = null;
     showState('running');
     screenText.setAttribute('aria-busy', 'true');
     // A hidden page paints no frame: it goes on at once.
-    if (document.hidden) {
-      afterPaint.port2.postMessage(0);
+    if (exportSwitch.checked && !document.hidden) {
+      requestAnimationFrame(() => goOn.port2.postMessage(0));
     } else {
-      requestAnimationFrame(() => afterPaint.port2.postMessage(0));
+      goOn.port2.postMessage(0);
     }
   }
 
