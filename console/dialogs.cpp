@@ -1,6 +1,8 @@
 // The yes/no answer, the wait for any key and the double frame the text screens share.
 #include "console/dialogs.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,9 +15,14 @@ constexpr int lightGrey = 7;
 constexpr int firstFrameRow = 1;
 constexpr int lastFrameRow = 24;
 
+// Copied into room made at once: an append for each piece is a call that may throw, which the
+// web page pays as a round trip through JavaScript.
 std::string repeated(std::string_view piece, int times) {
-  std::string text;
-  for (int n = 0; n < times; ++n) text += piece;
+  std::string text(piece.size() * static_cast<std::size_t>(times), ' ');
+  for (auto place = text.begin(); place != text.end();
+       place += static_cast<std::ptrdiff_t>(piece.size())) {
+    std::copy(piece.begin(), piece.end(), place);
+  }
   return text;
 }
 

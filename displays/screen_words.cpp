@@ -1,6 +1,7 @@
 // The words of a screen for the web page: text rows and graphics texts as a reader hears them.
 #include "displays/screen_words.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,12 +21,15 @@ void trimTrailingBlanks(std::string& text) {
 }
 
 std::string rowWords(const Screen& screen, int row) {
-  std::string cp437;
+  // Gathered in an array: appending each cell to a string is a call that may throw, which the
+  // web page pays as a round trip through JavaScript.
+  std::array<char, textColumns> cp437{};
   for (int column = 1; column <= textColumns; ++column) {
     const std::uint8_t code = screen.cell(column, row).code;
-    cp437 += isDrawingCharacter(cp437ToUnicode(code)) ? ' ' : static_cast<char>(code);
+    cp437[static_cast<std::size_t>(column - 1)] =
+        isDrawingCharacter(cp437ToUnicode(code)) ? ' ' : static_cast<char>(code);
   }
-  std::string words = cp437ToUtf8(cp437);
+  std::string words = cp437ToUtf8(std::string_view(cp437.data(), cp437.size()));
   trimTrailingBlanks(words);
   return words;
 }

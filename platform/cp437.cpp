@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -50,18 +51,20 @@ std::array<ReverseEntry, 31 + 129> buildReverseTable() {
   return table;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
+// Writes the UTF-8 of `c` at `out` and gives the end of what it wrote, at most 3 bytes.
+char* putUtf8(char* out, char32_t c) noexcept {
   if (c < 0x80) {
-    out += static_cast<char>(c);
+    *out++ = static_cast<char>(c);
   } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0xC0 | (c >> 6));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   } else {
     // Every glyph of the table lies in the basic multilingual plane.
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (c >> 12));
+    *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return out;
 }
 
 }  // namespace
@@ -94,7 +97,7 @@ char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
   return value;
 }
 
-char32_t cp437ToUnicode(std::uint8_t code) { return forwardTable[code]; }
+char32_t cp437ToUnicode(std::uint8_t code) noexcept { return forwardTable[code]; }
 
 int unicodeToCp437(char32_t c) {
   if (c < 0x80) return static_cast<int>(c);
@@ -104,25 +107,31 @@ int unicodeToCp437(char32_t c) {
   return found->second;
 }
 
+// Both conversions write into room for the longest result and cut it to what was written: a
+// string's append, called for each character, may throw, and in the web page each such call is a
+// round trip through JavaScript.
 std::string utf8ToCp437(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+  std::string out(utf8.size(), '\0');  // one code page 437 byte for one or more UTF-8 bytes
+  char* end = out.data();
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     // ASCII is the same in both and is most of every text: it is copied a run at a time.
     const std::size_t asciiStart = pos;
     while (pos < utf8.size() && static_cast<unsigned char>(utf8[pos]) < 0x80) ++pos;
-    out.append(utf8, asciiStart, pos - asciiStart);
+    end = std::copy(utf8.begin() + static_cast<std::ptrdiff_t>(asciiStart),
+                    utf8.begin() + static_cast<std::ptrdiff_t>(pos), end);
     if (pos == utf8.size()) break;
     const int code = unicodeToCp437(decodeUtf8(utf8, pos));
-    out += code < 0 ? '?' : static_cast<char>(code);
+    *end++ = code < 0 ? '?' : static_cast<char>(code);
   }
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
 std::string cp437ToUtf8(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size() * 2);
-  for (const char byte : cp437) appendUtf8(out, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  std::string out(cp437.size() * 3, '\0');
+  char* end = out.data();
+  for (const char byte : cp437) end = putUtf8(end, cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }

@@ -9,7 +9,7 @@
 
 // The Unicode character that code page 437 code `code` shows (0 shows as a blank, the
 // control codes 1..31 and 127 as their glyphs ☺ ☻ ♥ … ⌂).
-char32_t cp437ToUnicode(std::uint8_t code);
+char32_t cp437ToUnicode(std::uint8_t code) noexcept;
 // The code page 437 code of `c`, or -1 when code page 437 has no such character.
 int unicodeToCp437(char32_t c);
 

@@ -8,11 +8,11 @@ Display* currentDisplay = nullptr;
 Screen theScreen;
 }  // namespace
 
-Screen& screen() { return theScreen; }
+Screen& screen() noexcept { return theScreen; }
 
 void attachDisplay(Display* display) { currentDisplay = display; }
 
-Display& display() {
+Display& display() noexcept {
   assert(currentDisplay != nullptr && "startMachine attaches a display before any use");
   return *currentDisplay;
 }

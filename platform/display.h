@@ -38,4 +38,4 @@ class Display {
 
 // The display of the run; the console and the graphics device present through it.
 void attachDisplay(Display* display);
-Display& display();
+Display& display() noexcept;

@@ -34,8 +34,9 @@ struct Screen {
   std::uint8_t pixel(int x, int y) const { return pixels[y * graphicsWidth + x]; }
 };
 
-// The one screen of the run.
-Screen& screen();
+// The one screen of the run. noexcept, as everything that is called for each character or
+// pixel: in the web page a call that may throw costs a round trip through JavaScript.
+Screen& screen() noexcept;
 
 // True when a person would see no difference between the two screens: the same mode, and the
 // same cells of a text screen or pixels of a graphics screen. The cursor does not count, as the

@@ -97,28 +97,32 @@
 
   // ---- The screen ----
 
-  let image = null;
   let textScreen = true;
   let cursorPlace = { column: 1, row: 1 };
+  // The stage's size as last laid out, from its ResizeObserver: reading it from the stage
+  // (clientWidth) while the program runs would lay the page out there and then, and again before
+  // the frame is painted.
+  let stageSize = null;
 
   function fitScreen() {
-    const scale = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height);
+    if (stageSize === null) return;  // the observer fits the screen once the stage is laid out
+    const scale = Math.min(stageSize.width / canvas.width, stageSize.height / canvas.height);
     screenBox.style.width = Math.floor(canvas.width * scale) + 'px';
     screenBox.style.height = Math.floor(canvas.height * scale) + 'px';
   }
 
-  // The program's pixels come as the canvas wants them: red, green, blue, alpha.
+  // The program's pixels come as the canvas wants them: red, green, blue, alpha. They are put
+  // into the canvas from the program's memory, with no copy of them made first.
   function present(rgba, width, height, cursorColumn, cursorRow, cursorColour) {
-    if (canvas.width !== width || canvas.height !== height || image === null) {
+    if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
-      image = context.createImageData(width, height);
       // The stage takes the screen's shape where the page is as wide as the window.
       document.documentElement.style.setProperty('--screen-ratio', width + ' / ' + height);
       fitScreen();
     }
-    image.data.set(rgba);
-    context.putImageData(image, 0, 0);
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    context.putImageData(new ImageData(pixels, width, height), 0, 0);
     textScreen = cursorColumn !== 0;
     cursorPlace = { column: cursorColumn, row: cursorRow };
     // The cursor: an underline on the two bottom rows of its 8×16 cell, in the cell's colour.
@@ -239,27 +243,30 @@
 
   // ---- Keys ----
 
-  // The program goes on once the page has painted that it runs: the busy sign, which the
-  // compositor shows after half a second even while the program holds the page.
-  const afterPaint = new MessageChannel();
-  let wakeUpAfterPaint = null;
-  afterPaint.port1.onmessage = () => {
-    const wakeUp = wakeUpAfterPaint;
-    wakeUpAfterPaint = null;
+  // The program goes on in a task of its own, after the key's event. With the export on, a key
+  // may start seconds of work (the largest sweep with its files): the program then goes on only
+  // once the page has painted that it runs, the busy sign, which the compositor shows after half
+  // a second even while the program holds the page. Without it, the longest step is a few tens
+  // of milliseconds, and waiting for a frame (up to 16 ms) would cost more than it shows.
+  const goOn = new MessageChannel();
+  let wakeUpLater = null;
+  goOn.port1.onmessage = () => {
+    const wakeUp = wakeUpLater;
+    wakeUpLater = null;
     if (wakeUp) wakeUp(0);
   };
 
   function resume() {
     if (resumeProgram === null) return;
-    wakeUpAfterPaint = resumeProgram;
+    wakeUpLater = resumeProgram;
     resumeProgram = null;
     showState('running');
     screenText.setAttribute('aria-busy', 'true');
     // A hidden page paints no frame: it goes on at once.
-    if (document.hidden) {
-      afterPaint.port2.postMessage(0);
+    if (exportSwitch.checked && !document.hidden) {
+      requestAnimationFrame(() => goOn.port2.postMessage(0));
     } else {
-      requestAnimationFrame(() => afterPaint.port2.postMessage(0));
+      goOn.port2.postMessage(0);
     }
   }
 
@@ -491,5 +498,10 @@
     },
   };
 
-  new ResizeObserver(fitScreen).observe(stage);
+  // The stage's content box is its client area: it has no padding, border or scroll bar.
+  new ResizeObserver((entries) => {
+    const box = entries[entries.length - 1].contentRect;
+    stageSize = { width: Math.round(box.width), height: Math.round(box.height) };
+    fitScreen();
+  }).observe(stage);
 })();

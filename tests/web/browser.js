@@ -10,8 +10,9 @@
 //   await page.evaluate(f, ...args); await page.runScript(source);
 //   await page.click(selector); await page.offeredFile(selector); await page.busySeconds(ms);
 //   await page.close(); await browser.close();
-// A key lets the program go on only after the page's next frame: press and pressKeys wait after
-// each key until the page's data-run leaves "running", and so must any other way of giving it a
+// A key lets the program go on in a later task (with the export on, after the page's next
+// frame): press and pressKeys wait after each key until the page's data-run leaves "running",
+// and so must any other way of giving it a
 // key (untilNotRunning). browser.crashes counts the pages whose renderer (web process) crashed.
 // page.puppeteer is the puppeteer page underneath chromium's and firefox's pages, for what only
 // their protocols give (chromium's accessibility tree, touch screen and screencast); their
