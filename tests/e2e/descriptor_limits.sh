@@ -16,14 +16,14 @@ grep -q '^ROTEVAL_SANITIZE:BOOL=ON' "$(dirname "$binary")/CMakeCache.txt" &&
 # O = (0, 20, -50), Zs = 40, Zmo = 30, N = 6, step 7; a report.
 printf ' 0\r20\r-50\r40\r30\r6\r7\rNO NN ' >"$work/keys"
 mkdir "$work/reference"
-(cd "$work/reference" && "$binary" --keys ../keys >/dev/null 2>&1) || fail "the run without a limit failed"
+run_program "the run without a limit" 30 "$work/reference" "$binary" --keys ../keys >/dev/null 2>&1
+[ "$status" = 0 ] || fail "the run without a limit: $ended"
 
 for limit in $(seq 3 16); do
   run=$work/limit$limit
   mkdir "$run"
-  status=0
-  (cd "$run" && ulimit -n "$limit" && exec "$binary" --keys ../keys --export lesson) \
-    >/dev/null 2>"$run.err" || status=$?
+  run_program "limit $limit" 30 "$run" prlimit --nofile="$limit:$limit" \
+    "$binary" --keys ../keys --export lesson >/dev/null 2>"$run.err"
   case $status in
     0)
       cmp -s "$run/KIMVEL0.TXT" "$work/reference/KIMVEL0.TXT" ||
@@ -35,7 +35,7 @@ for limit in $(seq 3 16); do
       fail "limit $limit: status 4 with '$(cat "$run.err")'" ;;
     127) grep -q "error while loading shared libraries: .*: Error 24" "$run.err" ||
       fail "limit $limit: status 127 with '$(cat "$run.err")'" ;;
-    *) fail "limit $limit: the run ended with status $status: $(head -c 300 "$run.err")" ;;
+    *) fail "limit $limit: the run ended with $ended: $(head -c 300 "$run.err")" ;;
   esac
   if [ -d "$run/lesson" ]; then
     leftover=$(find "$run/lesson" -name '*.part')

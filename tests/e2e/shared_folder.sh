@@ -14,18 +14,18 @@ keys() { printf ' 0\r0\r-50\r%s\r30\r%s\r1\rNO NN ' "$2" "$1"; }
 mkdir "$work/held"
 echo "another run's report" >"$work/held/KIMVEL0.TXT"
 keys 3 40 >"$work/held/keys"
-status=0
-(cd "$work/held" && flock KIMVEL0.TXT "$binary" --keys keys) >/dev/null 2>"$work/held/err" ||
-  status=$?
-# flock holds the file while the program runs: the program's own lock is refused.
+# flock holds the file while the program runs: the program's own lock is refused. Without a
+# fork, the program is the process awaited, and killed if it hangs.
+run_program "a held report" 30 "$work/held" flock --no-fork KIMVEL0.TXT "$binary" --keys keys \
+  >/dev/null 2>"$work/held/err"
 [ "$status" = 5 ] && grep -qx "Runtime error 005 at KIMVEL0.TXT (création)." "$work/held/err" ||
-  fail "a held report: status $status, '$(cat "$work/held/err")'"
+  fail "a held report: $ended, '$(cat "$work/held/err")'"
 [ "$(cat "$work/held/KIMVEL0.TXT")" = "another run's report" ] || fail "a held report was changed"
 
-# start_eight FOLDER: eight runs at once, Zs = 10, 20, ... 80, their export into FOLDER/lesson;
-# run n works in FOLDER/runN, or in FOLDER itself when SAME_REPORT is set. Their statuses go
-# into FOLDER/statusN.
-start_eight() {
+# run_eight FOLDER: eight runs at once, Zs = 10, 20, ... 80, their export into FOLDER/lesson;
+# run n works in FOLDER/runN, or in FOLDER itself when SAME_REPORT is set. How run n ended is in
+# ${statuses[n]} and, as words, in ${endings[n]}.
+run_eight() {
   local folder=$1 run pids=()
   mkdir -p "$folder"
   for run in 1 2 3 4 5 6 7 8; do
@@ -33,14 +33,14 @@ start_eight() {
     [ -n "${SAME_REPORT:-}" ] && place=$folder
     mkdir -p "$place"
     keys 4000 $((run * 10)) >"$folder/keys$run"
-    (cd "$place" && exec "$binary" --keys "$folder/keys$run" --export "$folder/lesson") \
-      >/dev/null 2>"$folder/err$run" &
-    pids+=($!)
+    start_program "$place" "$binary" --keys "$folder/keys$run" --export "$folder/lesson" \
+      >/dev/null 2>"$folder/err$run"
+    pids[run]=$pid
   done
+  statuses=() endings=()
   for run in 1 2 3 4 5 6 7 8; do
-    local status=0
-    wait "${pids[$((run - 1))]}" || status=$?
-    echo "$status" >"$folder/status$run"
+    await_program "$(basename "$folder"), run $run" "${pids[run]}" 30
+    statuses[run]=$status endings[run]=$ended
   done
 }
 
@@ -66,21 +66,20 @@ PY
 }
 
 # Eight runs in one folder: the one report is one run's; the others are refused, with their line.
-SAME_REPORT=1 start_eight "$work/reports"
+SAME_REPORT=1 run_eight "$work/reports"
 for run in 1 2 3 4 5 6 7 8; do
-  status=$(cat "$work/reports/status$run")
-  [ "$status" = 0 ] || { [ "$status" = 5 ] &&
+  [ "${statuses[run]}" = 0 ] || { [ "${statuses[run]}" = 5 ] &&
     grep -qx "Runtime error 005 at KIMVEL0.TXT (création)." "$work/reports/err$run"; } ||
-    fail "same report, run $run: status $status, '$(cat "$work/reports/err$run")'"
+    fail "same report, run $run: ${endings[run]}, '$(cat "$work/reports/err$run")'"
 done
 check_whole "$work/reports/KIMVEL0.TXT" "$work/reports/lesson/KIMVEL0.csv"
 
 # Eight runs, each with its own report, exporting into one folder: every run ends well, and the
 # files of the export are each one run's whole.
-start_eight "$work/exports"
+run_eight "$work/exports"
 for run in 1 2 3 4 5 6 7 8; do
-  [ "$(cat "$work/exports/status$run")" = 0 ] ||
-    fail "shared export, run $run: status $(cat "$work/exports/status$run"): $(cat "$work/exports/err$run")"
+  [ "${statuses[run]}" = 0 ] ||
+    fail "shared export, run $run: ${endings[run]}: $(cat "$work/exports/err$run")"
 done
 check_whole "$work/exports/run1/KIMVEL0.TXT" "$work/exports/lesson/KIMVEL0.csv"
 leftover=$(find "$work" -name '*.part')

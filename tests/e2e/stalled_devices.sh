@@ -10,7 +10,8 @@ command -v python3 >/dev/null || { echo "skipped: python3 is missing"; exit 77; 
 # The largest sweep, with its report: some 4.9 MB, far more than a pseudo-terminal holds.
 printf ' 0\r0\r-50\r40\r30\r32767\r1\rNO NN ' >"$work/keys"
 mkdir "$work/reference"
-(cd "$work/reference" && "$binary" --keys ../keys >/dev/null 2>&1) || fail "the reference run failed"
+run_program "the reference run" 30 "$work/reference" "$binary" --keys ../keys >/dev/null 2>&1
+[ "$status" = 0 ] || fail "the reference run: $ended"
 
 python3 - "$binary" "$work" <<'PY' || fail "see above"
 import os, pty, signal, subprocess, sys, time, tty
