@@ -32,9 +32,7 @@ if ! command -v emcmake >/dev/null 2>&1 || ! command -v chromium >/dev/null 2>&1
 fi
 NODE_PATH=/usr/share/nodejs emcmake cmake -S "$source_dir" -B "$web" -DCMAKE_BUILD_TYPE=Release >/dev/null
 NODE_PATH=/usr/share/nodejs cmake --build "$web" -j "$jobs" --target roteval >/dev/null
-if [ ! -f "$tests_web/node_modules/.package-lock.json" ]; then
-  (cd "$tests_web" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
-fi
+"$tests_web/install_tools.sh"
 
 work=$(mktemp -d)
 page_pid=""
