@@ -100,8 +100,8 @@
   let textScreen = true;
   let cursorPlace = { column: 1, row: 1 };
   // The stage's size as last laid out, from its ResizeObserver: reading it from the stage
-  // (clientWidth) while the program runs would lay the page out there and then, and again before
-  // the frame is painted.
+  // (clientWidth) at every screen would lay the page out there and then, and again before the
+  // frame is painted.
   let stageSize = null;
 
   function fitScreen() {
@@ -117,8 +117,11 @@
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
-      // The stage takes the screen's shape where the page is as wide as the window.
+      // The stage takes the screen's shape where the page is as wide as the window. Its new
+      // size is read at once (a layout, only when the screen changes kind), so that the screen
+      // is never shown a frame at the size of the other kind.
       document.documentElement.style.setProperty('--screen-ratio', width + ' / ' + height);
+      stageSize = { width: stage.clientWidth, height: stage.clientHeight };
       fitScreen();
     }
     const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);

@@ -303,9 +303,13 @@ async function overHttp(browser) {
   const origin = 'http://127.0.0.1:' + server.address().port;
   const page = await browser.openPage(origin + '/index.html');
   const icon = await page.evaluate(async () => {
+    // The load event rather than decode(), which WebKit at times rejects for an image that loads.
     const image = new Image();
-    image.src = document.querySelector('link[rel="icon"]').href;
-    await image.decode();
+    await new Promise((loaded, failed) => {
+      image.onload = loaded;
+      image.onerror = () => failed(new Error('the icon does not load'));
+      image.src = document.querySelector('link[rel="icon"]').href;
+    });
     return image.src;
   }).catch((error) => 'not decoded: ' + error.message);
   check(icon === origin + '/roteval.svg', 'the page declares its icon, which loads: ' + icon);

@@ -16,9 +16,14 @@ const [engine, pageFile, references, work, goldenReport, native] = process.argv.
 async function differingPixels(page, referenceName) {
   const png = fs.readFileSync(path.join(references, referenceName)).toString('base64');
   return page.evaluate(async (base64) => {
+    // The load event rather than decode(), which WebKit at times rejects ("EncodingError")
+    // for an image that loads.
     const image = new Image();
-    image.src = 'data:image/png;base64,' + base64;
-    await image.decode();
+    await new Promise((loaded, failed) => {
+      image.onload = loaded;
+      image.onerror = () => failed(new Error('the reference picture does not load'));
+      image.src = 'data:image/png;base64,' + base64;
+    });
     const screen = document.getElementById('canvas');
     if (image.width !== screen.width || image.height !== screen.height) return -1;
     const copy = document.createElement('canvas');
