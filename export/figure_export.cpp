@@ -2,19 +2,24 @@
 #include "export/figure_export.h"
 
 #include <functional>
+#include <optional>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "export/export_file.h"
 #include "export/figure_png.h"
 #include "export/figure_svg.h"
 #include "export/lesson_page.h"
-#include "export/point_table.h"
+#include "export/point_table_fast.h"
 #include "export/point_workbook.h"
 #include "export/torsor_invariants.h"
+#include "platform/file_replacement.h"
 #include "platform/graphics.h"
 #include "platform/line_text.h"
 #include "platform/number_text.h"
 #include "platform/screen.h"
+#include "platform/work_threads.h"
 #include "torsor/torsor_state.h"
 
 namespace {
@@ -25,7 +30,7 @@ struct FigureExport {
   std::string directoryFailure;  // why the directory could not be made, else empty
   std::vector<std::string> failures;
   // The torsor being drawn, worked out at its first drawing for all of its files.
-  std::vector<ExportPoint> points;
+  PointTable table;
   TorsorInvariants invariants;
 };
 
@@ -45,19 +50,40 @@ void writeTextFile(const std::filesystem::path& path,
   noteFailure(path, file.finish());
 }
 
-// The table and the invariants of the torsor now in torsorState, and the files made of them
-// alone: the CSV and the workbook.
-void exportTorsorTables(const std::string& name) {
+// The table of the torsor now in torsorState, worked out and written as its CSV on a thread of
+// its own while the drawing's figures are written: the two share nothing but the torsor state,
+// which stays as it is meanwhile.
+class TorsorTableWork {
+ public:
+  explicit TorsorTableWork(std::filesystem::path csv)
+      : csvPath_(std::move(csv)), csv_(csvPath_), task_([this] {
+          table_ = sweptPointsWithCsv([this](std::string_view bytes) { csv_.write(bytes); });
+        }) {}
+
+  // The table, once the CSV is whole; the CSV's failure, if any, noted.
+  PointTable finish() {
+    task_.finish();
+    noteFailure(csvPath_, csv_.commit());
+    return std::move(table_);
+  }
+
+ private:
+  std::filesystem::path csvPath_;
+  FileReplacement csv_;
+  PointTable table_;
+  BackgroundTask task_;  // last: started once the rest is made, ended before it goes
+};
+
+// The table and the invariants of the torsor, and the files made of them alone: the CSV (by
+// `tableWork`) and the workbook.
+void exportTorsorTables(const std::string& name, TorsorTableWork& tableWork) {
   const TorsorState& t = torsorState;
-  figureExport.points = sweptPoints();
+  figureExport.table = tableWork.finish();
   figureExport.invariants = torsorInvariants(t.origin, t.resultant, t.momentO);
-  const std::filesystem::path& dir = figureExport.directory;
-  writeTextFile(dir / (name + ".csv"),
-                [](std::ostream& out) { writePointTableCsv(out, figureExport.points); });
   if (figureExport.writeWorkbook != nullptr) {
-    const std::filesystem::path workbook = dir / (name + ".xlsx");
+    const std::filesystem::path workbook = figureExport.directory / (name + ".xlsx");
     noteFailure(workbook, figureExport.writeWorkbook(
-                              workbook, {t, figureExport.invariants, figureExport.points}));
+                              workbook, {t, figureExport.invariants, figureExport.table.points()}));
   }
 }
 
@@ -86,6 +112,8 @@ void exportFinishedDrawing(bool firstOfTorsor) {
   const std::string zoom = fixedText(torsorState.zoomFactor, 1, 2);
   const std::string title = "ROTEVAL — " + name + ", zoom " + zoom;
   const std::filesystem::path& dir = figureExport.directory;
+  std::optional<TorsorTableWork> tableWork;
+  if (firstOfTorsor) tableWork.emplace(dir / (name + ".csv"));
   // The figure is written once and goes both into its file and into the page.
   std::ostringstream svg;
   writeFigureSvg(svg, drawnPrimitives(), title);
@@ -95,10 +123,10 @@ void exportFinishedDrawing(bool firstOfTorsor) {
   });
   const std::filesystem::path png = dir / (name + "-zoom" + zoom + ".png");
   noteFailure(png, writeFramebufferPng(png, screen()));
-  if (firstOfTorsor) exportTorsorTables(name);
+  if (tableWork) exportTorsorTables(name, *tableWork);
   // The page follows the last zoom the torsor was drawn at: it is written again each time.
   writeTextFile(dir / (name + ".html"), [&](std::ostream& out) {
-    writeLessonPage(out, figure, figureExport.points, figureExport.invariants);
+    writeLessonPage(out, figure, figureExport.table.points(), figureExport.invariants);
   });
 }
 
