@@ -2,7 +2,7 @@
 #include "export/figure_export.h"
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -24,11 +24,41 @@
 
 namespace {
 
+// The table of the torsor now in torsorState, worked out and written as its CSV on threads of
+// their own while the torsor is drawn and its figures written, from a copy of the torsor: the
+// drawing changes the state's point, never the torsor.
+class TorsorTableWork {
+ public:
+  explicit TorsorTableWork(std::filesystem::path csv)
+      : torsor_(torsorState), csvPath_(std::move(csv)), csv_(csvPath_), task_([this] {
+          table_ =
+              sweptPointsWithCsv(torsor_, [this](std::string_view bytes) { csv_.write(bytes); });
+        }) {}
+
+  const std::filesystem::path& csvPath() const { return csvPath_; }
+  // The table, once the CSV is whole; `csvFailure` says why the CSV could not be written, else
+  // is emptied.
+  PointTable finish(std::string& csvFailure) {
+    task_.finish();
+    csvFailure = csv_.commit();
+    return std::move(table_);
+  }
+
+ private:
+  const TorsorState torsor_;
+  std::filesystem::path csvPath_;
+  FileReplacement csv_;
+  PointTable table_;
+  BackgroundTask task_;  // last: started once the rest is made, ended before it goes
+};
+
 struct FigureExport {
   std::filesystem::path directory;
   PointWorkbookWriter writeWorkbook = nullptr;
   std::string directoryFailure;  // why the directory could not be made, else empty
   std::vector<std::string> failures;
+  // The table of the torsor being drawn, begun before its first drawing, while it is drawn.
+  std::unique_ptr<TorsorTableWork> startedTable;
   // The torsor being drawn, worked out at its first drawing for all of its files.
   PointTable table;
   TorsorInvariants invariants;
@@ -50,35 +80,13 @@ void writeTextFile(const std::filesystem::path& path,
   noteFailure(path, file.finish());
 }
 
-// The table of the torsor now in torsorState, worked out and written as its CSV on a thread of
-// its own while the drawing's figures are written: the two share nothing but the torsor state,
-// which stays as it is meanwhile.
-class TorsorTableWork {
- public:
-  explicit TorsorTableWork(std::filesystem::path csv)
-      : csvPath_(std::move(csv)), csv_(csvPath_), task_([this] {
-          table_ = sweptPointsWithCsv([this](std::string_view bytes) { csv_.write(bytes); });
-        }) {}
-
-  // The table, once the CSV is whole; the CSV's failure, if any, noted.
-  PointTable finish() {
-    task_.finish();
-    noteFailure(csvPath_, csv_.commit());
-    return std::move(table_);
-  }
-
- private:
-  std::filesystem::path csvPath_;
-  FileReplacement csv_;
-  PointTable table_;
-  BackgroundTask task_;  // last: started once the rest is made, ended before it goes
-};
-
 // The table and the invariants of the torsor, and the files made of them alone: the CSV (by
 // `tableWork`) and the workbook.
 void exportTorsorTables(const std::string& name, TorsorTableWork& tableWork) {
   const TorsorState& t = torsorState;
-  figureExport.table = tableWork.finish();
+  std::string csvFailure;
+  figureExport.table = tableWork.finish(csvFailure);
+  noteFailure(tableWork.csvPath(), csvFailure);
   figureExport.invariants = torsorInvariants(t.origin, t.resultant, t.momentO);
   if (figureExport.writeWorkbook != nullptr) {
     const std::filesystem::path workbook = figureExport.directory / (name + ".xlsx");
@@ -98,6 +106,13 @@ void startFigureExport(const std::filesystem::path& directory, PointWorkbookWrit
   if (error) figureExport.directoryFailure = error.message();
 }
 
+void exportStartingDrawing(bool firstOfTorsor) {
+  if (!firstOfTorsor || !figureExport.directoryFailure.empty()) return;
+  const std::string name = torsorFileStem(torsorState.reportNumber);
+  figureExport.startedTable =
+      std::make_unique<TorsorTableWork>(figureExport.directory / (name + ".csv"));
+}
+
 void exportFinishedDrawing(bool firstOfTorsor) {
   // Its files would only say that the directory is missing: the real reason is said once.
   if (!figureExport.directoryFailure.empty()) {
@@ -112,8 +127,9 @@ void exportFinishedDrawing(bool firstOfTorsor) {
   const std::string zoom = fixedText(torsorState.zoomFactor, 1, 2);
   const std::string title = "ROTEVAL — " + name + ", zoom " + zoom;
   const std::filesystem::path& dir = figureExport.directory;
-  std::optional<TorsorTableWork> tableWork;
-  if (firstOfTorsor) tableWork.emplace(dir / (name + ".csv"));
+  std::unique_ptr<TorsorTableWork> tableWork = std::move(figureExport.startedTable);
+  if (firstOfTorsor && !tableWork)
+    tableWork = std::make_unique<TorsorTableWork>(dir / (name + ".csv"));
   // The figure is written once and goes both into its file and into the page.
   std::ostringstream svg;
   writeFigureSvg(svg, drawnPrimitives(), title);
@@ -129,5 +145,7 @@ void exportFinishedDrawing(bool firstOfTorsor) {
     writeLessonPage(out, figure, figureExport.table.points(), figureExport.invariants);
   });
 }
+
+void endFigureExport() { figureExport.startedTable.reset(); }
 
 const std::vector<std::string>& figureExportFailures() { return figureExport.failures; }

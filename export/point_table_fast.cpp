@@ -138,20 +138,20 @@ class ChunkRows {
 };
 
 // The point of index i, as sweptPoint works it out, its norm taken once for both norms.
-ExportPoint pointOfIndex(int i, std::int16_t step) {
-  const double x = static_cast<double>(static_cast<std::int64_t>(i) * step);
-  const Vec3 moment = transportedMoment({x, 0, 0});
+ExportPoint pointOfIndex(int i, const TorsorState& torsor) {
+  const double x = static_cast<double>(static_cast<std::int64_t>(i) * torsor.step);
+  const Vec3 moment = transportedMoment({x, 0, 0}, torsor);
   const double norm = vectorNorm(moment);
   return ExportPoint{i, x, moment, norm, rounded(norm)};
 }
 
 }  // namespace
 
-PointTable sweptPointsWithCsv(const std::function<void(std::string_view)>& write,
+PointTable sweptPointsWithCsv(const TorsorState& torsor,
+                              const std::function<void(std::string_view)>& write,
                               std::size_t rowsPerChunk, std::size_t threads) {
-  const int last = torsorState.pointCount;
+  const int last = torsor.pointCount;
   const std::size_t count = last < 0 ? 0 : 2 * static_cast<std::size_t>(last) + 1;
-  const std::int16_t step = torsorState.step;
   PointTable table(count);
   ExportPoint* const points = table.points_.get();
   write(pointTableCsvHeader);
@@ -162,7 +162,7 @@ PointTable sweptPointsWithCsv(const std::function<void(std::string_view)>& write
     ChunkRows rows(end - first);
     for (std::size_t k = first; k < end; ++k) {
       const int index = static_cast<int>(k) - last;
-      rows.row(*::new (points + k) ExportPoint(pointOfIndex(index, step)));
+      rows.row(*::new (points + k) ExportPoint(pointOfIndex(index, torsor)));
     }
     return std::move(rows).finished();
   };

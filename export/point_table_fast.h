@@ -11,6 +11,7 @@
 
 #include "export/point_table.h"
 #include "platform/work_threads.h"
+#include "torsor/torsor_state.h"
 
 // The points of a sweep, in room made for them and filled in place by the threads that work
 // them out: a std::vector would first fill it with zeros on one thread, and the largest sweep's
@@ -21,7 +22,8 @@ class PointTable {
   std::span<const ExportPoint> points() const { return {points_.get(), count_}; }
 
  private:
-  friend PointTable sweptPointsWithCsv(const std::function<void(std::string_view)>&, std::size_t,
+  friend PointTable sweptPointsWithCsv(const TorsorState&,
+                                       const std::function<void(std::string_view)>&, std::size_t,
                                        std::size_t);
   struct Release {
     void operator()(ExportPoint* points) const noexcept;
@@ -35,9 +37,12 @@ class PointTable {
 // Rows a chunk: some 53 KB of the largest sweep's text, 64 chunks in all.
 inline constexpr std::size_t csvRowsPerChunk = 1024;
 
-// Works out every point of the sweep in torsorState and hands their CSV table to `write`, the
-// header first, then the rows in pieces, in order; the chunks of `rowsPerChunk` rows are made
-// on `threads` threads (none: on the caller's), and `write` is called on the caller's thread.
-PointTable sweptPointsWithCsv(const std::function<void(std::string_view)>& write,
+// Works out every point of the sweep of `torsor`, as sweptPoints does for torsorState, and hands
+// their CSV table to `write`, the header first, then the rows in pieces, in order; the chunks of
+// `rowsPerChunk` rows are made on `threads` threads (none: on the caller's), and `write` is
+// called on the caller's thread. `torsor` is read alone: a copy of the state serves while the
+// state itself is being drawn.
+PointTable sweptPointsWithCsv(const TorsorState& torsor,
+                              const std::function<void(std::string_view)>& write,
                               std::size_t rowsPerChunk = csvRowsPerChunk,
                               std::size_t threads = chunkThreadCount());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "export/point_table_fast.h"
 #include "export/point_workbook.h"
 #include "platform/number_text.h"
+#include "platform/program_end.h"
 #include "platform/shortest_decimal.h"
 #include "tests/support/program_run.h"
 #include "tests/support/workbook_writer.h"
@@ -104,6 +106,55 @@ TEST(FigureExport, EveryDrawingHasItsFiguresAndEveryTorsorOneTableAndOnePage) {
   EXPECT_EQ(lines(fileBytes(dir / "lesson" / "KIMVEL1.csv")).size(), 1u + 3u);
 }
 
+// Every file of a run, by name.
+std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : fileNames(dir)) files[name] = fileBytes(dir / name);
+  return files;
+}
+
+// The binary begins each torsor's table before its first drawing, to be worked out while it is
+// drawn; the files are those of a table begun once the drawing is done.
+TEST(FigureExport, ATableBegunBeforeTheDrawingGivesTheSameFiles) {
+  const std::string keys = firstTorsor + " O+\x1b" + " NO0\r0\r0\r0\r30\r1\r5\rNN" + endOfRun;
+  std::map<std::string, std::string> files[2];
+  for (const bool begunBefore : {false, true}) {
+    const auto dir = freshTestDirectory() / (begunBefore ? "before" : "after");
+    startFigureExport(dir / "lesson", testWorkbookWriter());
+    const ProgramRun run = runProgramWithKeys(keys, dir, exportFinishedDrawing,
+                                              begunBefore ? exportStartingDrawing : nullptr);
+    ASSERT_EQ(run.status, 0) << run.message;
+    endFigureExport();
+    EXPECT_TRUE(figureExportFailures().empty());
+    files[begunBefore] = filesIn(dir / "lesson");
+  }
+  // The workbooks hold the time they were made: their names alone are compared.
+  for (auto& torsorFiles : files) {
+    for (auto& [name, bytes] : torsorFiles) {
+      if (name.ends_with(".xlsx")) bytes.clear();
+    }
+  }
+  EXPECT_TRUE(files[false] == files[true]);
+  EXPECT_EQ(files[true].size(), testWorkbookWriter() != nullptr ? 12u : 10u);
+}
+
+// A run that ends while a torsor is being drawn leaves none of the table begun for it: its
+// threads are waited for and its partial CSV removed.
+TEST(FigureExport, ARunEndedDuringTheDrawingLeavesNoTable) {
+  const auto dir = freshTestDirectory();
+  startFigureExport(dir / "lesson", testWorkbookWriter());
+  const auto beginThenEnd = [](bool firstOfTorsor) {
+    exportStartingDrawing(firstOfTorsor);
+    endProgram(3, "the run ends during the drawing", false);
+  };
+  const ProgramRun run = runProgramWithKeys(" 0\r0\r-50\r40\r30\r3000\r1\rNO", dir,
+                                            exportFinishedDrawing, beginThenEnd);
+  EXPECT_EQ(run.status, 3);
+  endFigureExport();
+  EXPECT_TRUE(fileNames(dir / "lesson").empty());
+  EXPECT_TRUE(figureExportFailures().empty());
+}
+
 TEST(FigureExport, TheTableHoldsEveryPointInFullAndTheReportsRoundedNorms) {
   const auto dir = freshTestDirectory();
   startFigureExport(dir, testWorkbookWriter());
@@ -167,8 +218,8 @@ void expectTheSameTableInChunks(const std::string& plainCsv) {
     for (const std::size_t threads : {0, 3}) {
       SCOPED_TRACE(testing::Message() << rows << " rows a chunk, " << threads << " threads");
       std::string csv;
-      const PointTable table =
-          sweptPointsWithCsv([&](std::string_view bytes) { csv += bytes; }, rows, threads);
+      const PointTable table = sweptPointsWithCsv(
+          torsorState, [&](std::string_view bytes) { csv += bytes; }, rows, threads);
       EXPECT_TRUE(csv == plainCsv);
       ASSERT_EQ(table.points().size(), plain.size());
       for (std::size_t i = 0; i < plain.size(); ++i)
