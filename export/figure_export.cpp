@@ -130,15 +130,20 @@ void exportFinishedDrawing(bool firstOfTorsor) {
   std::unique_ptr<TorsorTableWork> tableWork = std::move(figureExport.startedTable);
   if (firstOfTorsor && !tableWork)
     tableWork = std::make_unique<TorsorTableWork>(dir / (name + ".csv"));
+  // The PNG is made from the framebuffer on a thread of its own while the figure is written
+  // from the primitives: both only read what the drawing left.
+  const std::filesystem::path png = dir / (name + "-zoom" + zoom + ".png");
+  std::string pngFailure;
+  BackgroundTask pngWork([&] { pngFailure = writeFramebufferPng(png, screen()); });
   // The figure is written once and goes both into its file and into the page.
   std::ostringstream svg;
   writeFigureSvg(svg, drawnPrimitives(), title);
-  const std::string figure = svg.str();
+  const std::string figure = std::move(svg).str();
   writeTextFile(dir / (name + "-zoom" + zoom + ".svg"), [&](std::ostream& out) {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" << figure;
   });
-  const std::filesystem::path png = dir / (name + "-zoom" + zoom + ".png");
-  noteFailure(png, writeFramebufferPng(png, screen()));
+  pngWork.finish();
+  noteFailure(png, pngFailure);
   if (tableWork) exportTorsorTables(name, *tableWork);
   // The page follows the last zoom the torsor was drawn at: it is written again each time.
   writeTextFile(dir / (name + ".html"), [&](std::ostream& out) {
