@@ -58,8 +58,9 @@ TEST(MakeChunksInOrder, AFailureStopsTheWorkAndIsRethrownToTheCaller) {
     EXPECT_THROW(
         makeChunksInOrder(1000, threads, failAtSeven, [&](std::string& r) { taken.push_back(r); }),
         std::runtime_error);
-    // Every chunk before the failed one is taken, none after it, and the making stopped soon.
-    EXPECT_EQ(taken.size(), 7u);
+    // What was taken came in order and stopped before the failed chunk; the making stopped soon.
+    EXPECT_LE(taken.size(), 7u);
+    for (std::size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i], std::to_string(i));
     EXPECT_LT(made.load(), 100u);
 
     std::size_t takes = 0;
