@@ -14,10 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ending_signals.h"
+
 namespace {
 
-// Enough to keep a table's formatting busy on a shared machine; more threads than this make
-// the file's writes, one thread's, the longer part.
+// Four make the largest sweep's table in about a third of the time of one; more gave no less on
+// a machine shared with other work, their page faults waiting on one another's page tables.
 constexpr std::size_t mostThreads = 4;
 
 // What the threads and the caller share, under its mutex.
@@ -75,13 +77,11 @@ class ChunkQueue {
   std::exception_ptr failure_;
 };
 
-// Starts `work` on a new thread with every signal blocked but those of a crash (the new thread
-// takes the mask of the one that starts it). Throws std::system_error when no thread can start.
+// Starts `work` on a new thread that blocks the ending signals (a new thread takes the mask of
+// the one that starts it). Throws std::system_error when no thread can start.
 std::thread startBlockingEndingSignals(std::function<void()> work) {
-  sigset_t blocked, previous;
-  sigfillset(&blocked);
-  for (const int crash : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS})
-    sigdelset(&blocked, crash);
+  const sigset_t blocked = signalsBlockedBesideTheMainThread();
+  sigset_t previous;
   pthread_sigmask(SIG_SETMASK, &blocked, &previous);
   struct MaskBack {
     const sigset_t& previous;
