@@ -45,7 +45,7 @@ class ChunkText {
  public:
   explicit ChunkText(std::size_t rows) : text_(rows * usualRow + rowRoom, '\0') {}
 
-  void integer(long long v) { at_ = std::to_chars(at_, at_ + rowRoom, v).ptr; }
+  void integer(long long v) { at_ = std::to_chars(at_, text_.data() + text_.size(), v).ptr; }
   void put(char c) { *at_++ = c; }
   void real(double v) { at_ += writeShortestDecimal(at_, shortestTextRoom, v); }
   void real(ColumnText& column, double v) {
