@@ -128,11 +128,14 @@ int runWith(const CommandLine& commandLine) {
     setPrimitiveRecording(commandLine.exportDirectory.has_value());
     setPrimitiveFilter(primitiveCanShow);
     AfterDrawing afterDrawing;
+    BeforeDrawing beforeDrawing;
     if (commandLine.exportDirectory) {
       startFigureExport(*commandLine.exportDirectory, programWorkbookWriter());
       afterDrawing = exportFinishedDrawing;
+      beforeDrawing = exportStartingDrawing;
     }
-    outcome = runOnDisplay(*opened.display, afterDrawing);
+    outcome = runOnDisplay(*opened.display, afterDrawing, beforeDrawing);
+    endFigureExport();
   }
   for (const std::string& failure : figureExportFailures()) printLine(failure);
   if (!outcome.message.empty()) printLine(outcome.message);

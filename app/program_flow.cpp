@@ -15,8 +15,9 @@ namespace {
 
 // Draws the torsor typed last, again after each zoom change; true when the user then asks for
 // another torsor, false when the run is over.
-bool drawTorsorUntilDone(const AfterDrawing& afterDrawing) {
+bool drawTorsorUntilDone(const AfterDrawing& afterDrawing, const BeforeDrawing& beforeDrawing) {
   for (bool firstDrawing = true;; firstDrawing = false) {
+    if (beforeDrawing) beforeDrawing(firstDrawing);
     drawAxes();
     sweepPoints();
     if (afterDrawing) afterDrawing(firstDrawing);
@@ -30,10 +31,10 @@ bool drawTorsorUntilDone(const AfterDrawing& afterDrawing) {
 
 }  // namespace
 
-int runProgram(const AfterDrawing& afterDrawing) {
+int runProgram(const AfterDrawing& afterDrawing, const BeforeDrawing& beforeDrawing) {
   showTitleScreen();
   while (runDataEntryForm()) {
-    if (!drawTorsorUntilDone(afterDrawing)) return 0;
+    if (!drawTorsorUntilDone(afterDrawing, beforeDrawing)) return 0;
     torsorState.zoomFactor = 1.0;
   }
   return 0;

@@ -9,12 +9,13 @@
 #include "report/report.h"
 #include "torsor/torsor_state.h"
 
-RunOutcome runOnDisplay(Display& display, const AfterDrawing& afterDrawing) {
+RunOutcome runOnDisplay(Display& display, const AfterDrawing& afterDrawing,
+                        const BeforeDrawing& beforeDrawing) {
   startMachine(display);
   resetTorsorState();
   RunOutcome outcome{0, {}};
   try {
-    outcome.status = runProgram(afterDrawing);
+    outcome.status = runProgram(afterDrawing, beforeDrawing);
   } catch (const ProgramEnd& end) {
     outcome = RunOutcome{end.status, end.message};
   } catch (const std::bad_alloc&) {

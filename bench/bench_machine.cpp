@@ -1,6 +1,8 @@
 // The machine the benchmarks run on.
 #include "bench/bench_machine.h"
 
+#include <stdlib.h>
+
 #include <optional>
 
 #include "displays/display_headless.h"
@@ -24,4 +26,16 @@ void startBenchMachine(std::int16_t pointCount, std::int16_t step) {
   t.zoomFactor = 1.0;
   t.forceUnit = "Newton";
   t.reportFileName = "KIMVEL0.TXT";
+}
+
+TemporaryDirectory::TemporaryDirectory() {
+  char pattern[] = "/tmp/roteval-bench-XXXXXX";
+  path_ = mkdtemp(pattern);
+  previous_ = std::filesystem::current_path();
+  std::filesystem::current_path(path_);
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::filesystem::current_path(previous_);
+  std::filesystem::remove_all(path_);
 }

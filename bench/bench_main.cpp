@@ -21,7 +21,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Aggregate) {
         if (run.aggregate_name == "median" || run.aggregate_name == "cv") aggregates.push_back(run);
-      } else if (!run.error_occurred) {
+      } else if (run.error_occurred) {
+        // A benchmark that refused to run (a reference that does not do ours's work) says why,
+        // once, and has no line.
+        if (run.repetition_index == 0) {
+          std::printf("%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
+        }
+      } else {
         seconds[run.benchmark_name()][run.repetition_index] =
             run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       }
@@ -35,13 +41,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 struct Comparison {
   const char* ours;
   const char* reference;
-  double goal;  // the median ratio ours / reference must not exceed it
+  double goal;                   // the median ratio ours / reference must not exceed it
+  const char* figure = nullptr;  // the line's name, when not that of ours
 };
 
 constexpr Comparison comparisons[] = {
     {"drawing/ours/30", "drawing/bresenham/30", 3.0},
     {"drawing/ours/32767", "drawing/bresenham/32767", 3.0},
     {"report/ours", "report/one_write", 2.0},
+    {"workbook/ours", "workbook/libxlsxwriter", 1.2, "the spreadsheet vs libxlsxwriter alone"},
 };
 
 double median(std::vector<double> v) {
@@ -66,7 +74,7 @@ std::string spreadText(const std::vector<double>& seconds) {
 }
 
 void printComparisons(const RatioReporter& reporter) {
-  std::printf("\n%-20s %-32s %-32s %-22s %5s\n", "figure", "ours: median (min to max)",
+  std::printf("\n%-38s %-32s %-32s %-22s %5s\n", "figure", "ours: median (min to max)",
               "reference: median (min to max)", "ratio (min to max)", "goal");
   for (const Comparison& c : comparisons) {
     const auto ours = reporter.seconds.find(c.ours);
@@ -83,7 +91,7 @@ void printComparisons(const RatioReporter& reporter) {
     const double ratio = median(valuesOf(ours->second)) / median(valuesOf(reference->second));
     char ratioText[64];
     std::snprintf(ratioText, sizeof ratioText, "%.2f (%.2f to %.2f)", ratio, *low, *high);
-    std::printf("%-20s %-32s %-32s %-22s %5.2f %s\n", c.ours,
+    std::printf("%-38s %-32s %-32s %-22s %5.2f %s\n", c.figure != nullptr ? c.figure : c.ours,
                 spreadText(valuesOf(ours->second)).c_str(),
                 spreadText(valuesOf(reference->second)).c_str(), ratioText, c.goal,
                 ratio <= c.goal ? "met" : "MISSED");
@@ -91,7 +99,7 @@ void printComparisons(const RatioReporter& reporter) {
   // Figures without a reference of their own.
   for (const auto& [name, byRepetition] : reporter.seconds) {
     if (name.rfind("startup/", 0) == 0 || name == "report/formatting") {
-      std::printf("%-20s %-32s (in the process, no reference)\n", name.c_str(),
+      std::printf("%-38s %-32s (in the process, no reference)\n", name.c_str(),
                   spreadText(valuesOf(byRepetition)).c_str());
     }
   }

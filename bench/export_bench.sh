@@ -5,7 +5,8 @@
 # with the smallest and largest ratio of one round, the goal, and met or MISSED; peak memory;
 # the sizes of the SVG and the HTML page; and the cost per point as N grows. A second build
 # without libxlsxwriter shows the export without the spreadsheet, against its own run without
-# --export.
+# --export: the export's goal is that build's (the spreadsheet's is its line in process, against
+# libxlsxwriter alone).
 #   bench/export_bench.sh BINARY      (run_benchmarks.sh passes build-bench/roteval)
 # REPEAT=n sets the repetitions (default 7).
 set -euo pipefail
@@ -51,6 +52,9 @@ variants = {"without --export": (binary, False), "--export": (binary, True),
             "--export, no spreadsheet": (without_xlsx, True)}
 references = {"--export": "without --export",
               "--export, no spreadsheet": "without --export, no-xlsx build"}
+# The export's goal is that of the build without the spreadsheet; the spreadsheet has its own,
+# against libxlsxwriter alone (the in-process line "the spreadsheet vs libxlsxwriter alone").
+goals = {"--export": None, "--export, no spreadsheet": 1.5}
 
 def measure(n):
     """For each variant, the lists of times and peaks, the repetitions interleaved."""
@@ -84,9 +88,11 @@ print(f"{'figure':<26} {'ours: median (min to max)':<31} {'reference: median (mi
 for name, reference in references.items():
     ratio, low, high = ratios(results, name)
     ratio_text = f"{ratio:.2f} ({low:.2f} to {high:.2f})"
+    goal = goals[name]
+    goal_text = "none" if goal is None else f"{goal}  {verdict(ratio, goal)}"
     print(f"{name:<26} {spread(results[name][0], 1e3, 'ms'):<31} "
           f"{spread(results[reference][0], 1e3, 'ms'):<31} "
-          f"{ratio_text:<22} 1.5  {verdict(ratio, 1.5)}")
+          f"{ratio_text:<22} {goal_text}")
 print(f"(references: {', '.join(f'{r!r} for {n!r}' for n, r in references.items())})")
 print()
 print("Peak memory (maximum resident set, /usr/bin/time), median (min to max); the goal is "

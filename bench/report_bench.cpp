@@ -18,25 +18,6 @@
 
 namespace {
 
-// A private directory, made current for the benchmark and removed afterwards.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    char pattern[] = "/tmp/roteval-bench-XXXXXX";
-    path_ = mkdtemp(pattern);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~TemporaryDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
-
 // What a row shows of each point: its position and the moment there, computed by the sweep
 // before the report is timed (the drawing's figure counts that arithmetic).
 struct Row {

@@ -6,7 +6,8 @@
 #   report   the largest report against one write of the same bytes (in process)
 #   process  the real binary: start to the title screen against a trivial C++ program, the
 #            example, the largest sweep without and with its report or snapshots; peak memory
-#   export   the export of the largest sweep (bench/export_bench.sh)
+#   export   the export of the largest sweep (bench/export_bench.sh); its spreadsheet against the
+#            same cells written through libxlsxwriter alone (in process)
 #   idle     CPU time at the title screen for IDLE_SECONDS, in a window under Xvfb and in the
 #            terminal under tmux
 #   displays the displays' start-up and pictures (bench/displays/display_bench.sh)
@@ -57,6 +58,7 @@ filters=()
 wanted drawing && filters+=("drawing/")
 wanted report && filters+=("report/")
 wanted process && filters+=("startup/")
+wanted export && filters+=("workbook/")
 if [[ ${#filters[@]} -gt 0 ]]; then
   echo
   echo "== In the process (Google Benchmark, repetitions interleaved)"

@@ -23,9 +23,9 @@ list(JOIN page_exports "," page_exports)
 # "unreachable" at a wait that passes a function left out.
 set(key_wait_functions
   "roteval_run"
-  "runOnDisplay(Display&, std::__2::function<void (bool)> const&)"
+  "runOnDisplay(Display&, std::__2::function<void (bool)> const&, std::__2::function<void (bool)> const&)"
   # The flow, with drawTorsorUntilDone and runEndOfDrawingDialog inlined.
-  "runProgram(std::__2::function<void (bool)> const&)"
+  "runProgram(std::__2::function<void (bool)> const&, std::__2::function<void (bool)> const&)"
   "showTitleScreen()"
   "runDataEntryForm()"
   "runZoomDialog()"

@@ -1,12 +1,14 @@
 // Streams into the replacement of the file, in large blocks.
 #include "export/export_file.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace {
 
-// A table of 65,535 rows goes out in a few hundred writes, not thousands.
-constexpr std::size_t bufferSize = 256 * 1024;
+// A page of a few hundred kilobytes goes out in a handful of writes; the buffer's pages, made
+// afresh for each file, cost more than the writes the buffer saves past this size.
+constexpr std::size_t bufferSize = 64 * 1024;
 
 }  // namespace
 
@@ -21,6 +23,23 @@ int ExportFile::Buffer::overflow(int c) {
     pbump(1);
   }
   return traits_type::not_eof(c);
+}
+
+std::streamsize ExportFile::Buffer::xsputn(const char* text, std::streamsize count) {
+  const auto size = static_cast<std::size_t>(count);
+  if (size <= static_cast<std::size_t>(epptr() - pptr())) {
+    std::memcpy(pptr(), text, size);
+    pbump(static_cast<int>(count));
+    return count;
+  }
+  sync();
+  if (size >= bytes_.size()) {
+    file_.write(std::string_view(text, size));
+    return count;
+  }
+  std::memcpy(pptr(), text, size);
+  pbump(static_cast<int>(count));
+  return count;
 }
 
 int ExportFile::Buffer::sync() {

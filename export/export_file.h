@@ -23,12 +23,14 @@ class ExportFile {
   std::string finish();
 
  private:
-  // Hands the text to the replacement in large blocks.
+  // Hands the text to the replacement in large blocks; a piece larger than the buffer (a figure
+  // put into its page) goes to the file as it is, not through the buffer.
   class Buffer : public std::streambuf {
    public:
     explicit Buffer(FileReplacement& file);
     int overflow(int c) override;
     int sync() override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
 
    private:
     FileReplacement& file_;

@@ -12,6 +12,11 @@
 // workbooks are written by `writeWorkbook`, or none when it is null.
 void startFigureExport(const std::filesystem::path& directory, PointWorkbookWriter writeWorkbook);
 
+// Told before each drawing (runProgram's BeforeDrawing): at a torsor's first, starts working
+// out its table and writing its CSV, on threads of their own while the torsor is drawn. Optional:
+// exportFinishedDrawing starts them itself when they were not started.
+void exportStartingDrawing(bool firstOfTorsor);
+
 // Writes the drawing on the screen: KIMVEL<n>-zoom<f>.svg and .png, and KIMVEL<n>.html with
 // this drawing as its figure (the page follows the torsor's last zoom); when `firstOfTorsor`,
 // also KIMVEL<n>.csv and KIMVEL<n>.xlsx. The table is worked out once, at the torsor's first
@@ -20,6 +25,11 @@ void startFigureExport(const std::filesystem::path& directory, PointWorkbookWrit
 // (runProgram's AfterDrawing). A file that cannot be written ends nothing: its one-line message
 // is kept for figureExportFailures, and the other files are still written.
 void exportFinishedDrawing(bool firstOfTorsor);
+
+// Ends what was started for a drawing that never finished (the run ended during it): its
+// threads are waited for and its partial files removed. The program calls it once its run is
+// over.
+void endFigureExport();
 
 // The messages of the files that could not be written since the export started, in order;
 // main prints them on standard error once the display is closed.

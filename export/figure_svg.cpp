@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "export/figure_view.h"
@@ -80,6 +81,7 @@ class SvgWriter {
 
   void closePath() {
     if (!pathOpen_) return;
+    writeSegments();
     out_ << "\" stroke=\"" << paletteColourText(pathColour_) << '"';
     clipAttribute(pathClip_);
     out_ << "/>\n";
@@ -123,8 +125,9 @@ class SvgWriter {
   }
 
   // One subpath from pixel (x1, y1) to pixel (x2, y2); the square caps cover both end pixels,
-  // and a subpath of length zero still leaves its one pixel. Formatted in place and written at
-  // once: a long sweep's figure has thousands of them.
+  // and a subpath of length zero still leaves its one pixel. Formatted in place and kept with
+  // the rest of its path, which goes to the stream at once: a long sweep's figure has thousands
+  // of them.
   void segment(int x1, int y1, int x2, int y2) {
     std::array<char, 64> text{};  // four centres of at most 14 characters, and their separators
     char* const last = text.data() + text.size();
@@ -137,8 +140,13 @@ class SvgWriter {
     at = centre(at, last, x2);
     *at++ = ' ';
     at = centre(at, last, y2);
-    out_.write(text.data(), at - text.data());
+    segments_.append(text.data(), at);
     ++pathSegments_;
+  }
+
+  void writeSegments() {
+    out_ << segments_;
+    segments_.clear();
   }
 
   void bar(const Primitive& p) {
@@ -164,6 +172,7 @@ class SvgWriter {
       out_ << "<path d=\"";
       for (const TextSegment& s : strokes)
         segment(p.x1 + s.x1, p.y1 + s.y1, p.x1 + s.x2, p.y1 + s.y2);
+      writeSegments();
       out_ << "\"/>";
     }
     const int width = strokeTextWidth(*font, p.size, p.text);
@@ -179,6 +188,7 @@ class SvgWriter {
   }
 
   std::ostream& out_;
+  std::string segments_;  // of the path being written, not yet in the stream
   std::map<ClipRectangle, int> clips_;
   bool pathOpen_ = false;
   int pathColour_ = 0;

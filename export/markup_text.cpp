@@ -1,9 +1,8 @@
 // Escaping, palette colours and shortest round-trip decimals for the export writers.
 #include "export/markup_text.h"
 
-#include <array>
 #include <cmath>
-#include <cstdio>
+#include <string_view>
 
 #include "platform/number_text.h"
 #include "platform/palette.h"
@@ -25,10 +24,15 @@ std::string escapedMarkup(std::string_view text) {
 }
 
 std::string paletteColourText(int index) {
+  // Each path of a figure names its colour: the digits are put by hand rather than by printf.
+  constexpr std::string_view hexDigits = "0123456789ABCDEF";
   const Rgb colour = vgaPalette[static_cast<std::size_t>(index & 15)];
-  std::array<char, 8> text{};
-  std::snprintf(text.data(), text.size(), "#%02X%02X%02X", colour.r, colour.g, colour.b);
-  return text.data();
+  std::string text(1, '#');
+  for (const int channel : {colour.r, colour.g, colour.b}) {
+    text += hexDigits[static_cast<std::size_t>(channel >> 4) & 15];
+    text += hexDigits[static_cast<std::size_t>(channel) & 15];
+  }
+  return text;
 }
 
 std::string shortestDecimal(double v) {

@@ -83,8 +83,7 @@ void writeRoundedNorm(RowBuffer& row, double v) {
 }  // namespace
 
 void writePointTableCsv(std::ostream& out, std::span<const ExportPoint> points) {
-  out << "indice,x (cm),MI x (N.m),MI y (N.m),MI z (N.m),norme MI (N.m),norme MI arrondie (N.m)"
-         "\r\n";
+  out << pointTableCsvHeader;
   RowBuffer row(out);
   for (const ExportPoint& p : points) {
     row.integer(p.index);

@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "torsor/torsor_state.h"
@@ -20,6 +21,10 @@ struct ExportPoint {
 ExportPoint sweptPoint(int i);
 // Every point of the sweep, from −N to N.
 std::vector<ExportPoint> sweptPoints();
+
+// The CSV table's first row: its columns' names and units.
+inline constexpr std::string_view pointTableCsvHeader =
+    "indice,x (cm),MI x (N.m),MI y (N.m),MI z (N.m),norme MI (N.m),norme MI arrondie (N.m)\r\n";
 
 // UTF-8, comma-separated, CR LF line ends (RFC 4180): a header row, then one row per point.
 // Reals in their shortest exact form; the rounded norm as the report writes it.

@@ -99,6 +99,13 @@ void catchEndingSignals() {
   for (const int signalNumber : crashSignals) catchSignal(signalNumber, onCrashSignal);
 }
 
+sigset_t signalsBlockedBesideTheMainThread() {
+  sigset_t blocked;
+  sigfillset(&blocked);
+  for (const int signalNumber : crashSignals) sigdelset(&blocked, signalNumber);
+  return blocked;
+}
+
 int endingSignal() { return firstEndingSignal; }
 
 int endingSignalFd() { return wakePipe[0]; }

@@ -9,12 +9,19 @@
 //   a safe point: the crash repairs run, one line is written, then the signal takes its course.
 #pragma once
 
+#include <signal.h>
+
 #include <string_view>
 
 // Installs the handlers; an ending signal ignored from the start (nohup, a background job of a
 // script) stays ignored. A SIGXFSZ that the kernel sends the program for its own write beyond a
 // file-size limit is left out: that write fails (EFBIG) and the failure is reported as such.
 void catchEndingSignals();
+
+// Every signal but those of a crash: what a thread of the program's own beside the main one
+// blocks, so that the ending signals reach the main thread, whose blocked operations they
+// interrupt, while a crash still reaches the thread that caused it.
+sigset_t signalsBlockedBesideTheMainThread();
 
 // The first ending signal that came, or 0.
 int endingSignal();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,8 +18,11 @@
 #include "app/command_line.h"
 #include "export/markup_text.h"
 #include "export/point_table.h"
+#include "export/point_table_fast.h"
 #include "export/point_workbook.h"
 #include "platform/number_text.h"
+#include "platform/program_end.h"
+#include "platform/shortest_decimal.h"
 #include "tests/support/program_run.h"
 #include "tests/support/workbook_writer.h"
 #include "torsor/torsor_state.h"
@@ -102,6 +106,55 @@ TEST(FigureExport, EveryDrawingHasItsFiguresAndEveryTorsorOneTableAndOnePage) {
   EXPECT_EQ(lines(fileBytes(dir / "lesson" / "KIMVEL1.csv")).size(), 1u + 3u);
 }
 
+// Every file of a run, by name.
+std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : fileNames(dir)) files[name] = fileBytes(dir / name);
+  return files;
+}
+
+// The binary begins each torsor's table before its first drawing, to be worked out while it is
+// drawn; the files are those of a table begun once the drawing is done.
+TEST(FigureExport, ATableBegunBeforeTheDrawingGivesTheSameFiles) {
+  const std::string keys = firstTorsor + " O+\x1b" + " NO0\r0\r0\r0\r30\r1\r5\rNN" + endOfRun;
+  std::map<std::string, std::string> files[2];
+  for (const bool begunBefore : {false, true}) {
+    const auto dir = freshTestDirectory() / (begunBefore ? "before" : "after");
+    startFigureExport(dir / "lesson", testWorkbookWriter());
+    const ProgramRun run = runProgramWithKeys(keys, dir, exportFinishedDrawing,
+                                              begunBefore ? exportStartingDrawing : nullptr);
+    ASSERT_EQ(run.status, 0) << run.message;
+    endFigureExport();
+    EXPECT_TRUE(figureExportFailures().empty());
+    files[begunBefore] = filesIn(dir / "lesson");
+  }
+  // The workbooks hold the time they were made: their names alone are compared.
+  for (auto& torsorFiles : files) {
+    for (auto& [name, bytes] : torsorFiles) {
+      if (name.ends_with(".xlsx")) bytes.clear();
+    }
+  }
+  EXPECT_TRUE(files[false] == files[true]);
+  EXPECT_EQ(files[true].size(), testWorkbookWriter() != nullptr ? 12u : 10u);
+}
+
+// A run that ends while a torsor is being drawn leaves none of the table begun for it: its
+// threads are waited for and its partial CSV removed.
+TEST(FigureExport, ARunEndedDuringTheDrawingLeavesNoTable) {
+  const auto dir = freshTestDirectory();
+  startFigureExport(dir / "lesson", testWorkbookWriter());
+  const auto beginThenEnd = [](bool firstOfTorsor) {
+    exportStartingDrawing(firstOfTorsor);
+    endProgram(3, "the run ends during the drawing", false);
+  };
+  const ProgramRun run = runProgramWithKeys(" 0\r0\r-50\r40\r30\r3000\r1\rNO", dir,
+                                            exportFinishedDrawing, beginThenEnd);
+  EXPECT_EQ(run.status, 3);
+  endFigureExport();
+  EXPECT_TRUE(fileNames(dir / "lesson").empty());
+  EXPECT_TRUE(figureExportFailures().empty());
+}
+
 TEST(FigureExport, TheTableHoldsEveryPointInFullAndTheReportsRoundedNorms) {
   const auto dir = freshTestDirectory();
   startFigureExport(dir, testWorkbookWriter());
@@ -147,13 +200,43 @@ std::string tableOneNumberAtATime() {
   return table;
 }
 
-// Plain torsors, huge ones whose rounded norms have hundreds of digits, overflowing ones, and
-// tables longer than one write of the buffer.
+bool sameBits(const ExportPoint& a, const ExportPoint& b) {
+  const auto bits = [](const ExportPoint& p) {
+    return std::vector<std::uint64_t>{bitsOf(p.x),        bitsOf(p.moment.x),
+                                      bitsOf(p.moment.y), bitsOf(p.moment.z),
+                                      bitsOf(p.norm),     bitsOf(p.roundedNorm)};
+  };
+  return a.index == b.index && bits(a) == bits(b);
+}
+
+// The table made a chunk at a time on threads against the plain one: the same points, bit for
+// bit, and the same bytes, with chunks of one row, of a few rows and of the usual size, made on
+// the caller's thread and on three others.
+void expectTheSameTableInChunks(const std::string& plainCsv) {
+  const std::vector<ExportPoint> plain = sweptPoints();
+  for (const std::size_t rows : {std::size_t{1}, std::size_t{7}, csvRowsPerChunk}) {
+    for (const std::size_t threads : {0, 3}) {
+      SCOPED_TRACE(testing::Message() << rows << " rows a chunk, " << threads << " threads");
+      std::string csv;
+      const PointTable table = sweptPointsWithCsv(
+          torsorState, [&](std::string_view bytes) { csv += bytes; }, rows, threads);
+      EXPECT_TRUE(csv == plainCsv);
+      ASSERT_EQ(table.points().size(), plain.size());
+      for (std::size_t i = 0; i < plain.size(); ++i)
+        ASSERT_TRUE(sameBits(table.points()[i], plain[i])) << "point " << plain[i].index;
+    }
+  }
+}
+
+// Plain torsors, huge ones whose rounded norms have hundreds of digits, overflowing ones, tables
+// longer than one write of the buffer, points all at O (a step of 0) and none (N < 0); the same
+// tables made in chunks.
 TEST(FigureExport, TheTableIsTheNumbersEachWrittenOnItsOwn) {
   // clang-format off
   const struct { double zs, zmo; int count, step; } cases[] = {
       {40, 30, 2, 10}, {40, 30, 3000, 1}, {-3.5, 0.1, 700, 7}, {1e300, 30, 40, 11},
       {1.7e308, -1.7e308, 5, 32767}, {0, 0, 1, 1}, {1e-300, 2.5e-7, 1200, 3},
+      {40, 30, 50, 0}, {40, 30, -3, 10},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -166,6 +249,7 @@ TEST(FigureExport, TheTableIsTheNumbersEachWrittenOnItsOwn) {
     std::ostringstream out;
     writePointTableCsv(out, sweptPoints());
     EXPECT_TRUE(out.str() == tableOneNumberAtATime());
+    expectTheSameTableInChunks(out.str());
   }
 }
 

@@ -58,19 +58,21 @@ double suggestedStep() {
 namespace {
 
 // The lever arm from `point` to O, centimetres turned into metres.
-Vec3 leverArmToOrigin(const Vec3& point) {
-  const Vec3& o = torsorState.origin;
+Vec3 leverArmToOrigin(const Vec3& point, const Vec3& o) {
   return {(o.x - point.x) / 100, (o.y - point.y) / 100, (o.z - point.z) / 100};
 }
 
 // MI = Mo + IO × Ro, component by component.
-Vec3 momentWithLeverArm(const Vec3& d) {
-  const Vec3& r = torsorState.resultant;
-  const Vec3& m = torsorState.momentO;
+Vec3 momentWithLeverArm(const Vec3& d, const Vec3& r, const Vec3& m) {
   return {m.x + (d.y * r.z - r.y * d.z), m.y + (d.z * r.x - r.z * d.x),
           m.z + (d.x * r.y - r.x * d.y)};
 }
 
 }  // namespace
 
-Vec3 transportedMoment(const Vec3& point) { return momentWithLeverArm(leverArmToOrigin(point)); }
+Vec3 transportedMoment(const Vec3& point, const TorsorState& torsor) {
+  return momentWithLeverArm(leverArmToOrigin(point, torsor.origin), torsor.resultant,
+                            torsor.momentO);
+}
+
+Vec3 transportedMoment(const Vec3& point) { return transportedMoment(point, torsorState); }

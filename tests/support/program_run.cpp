@@ -17,14 +17,15 @@
 #include "torsor/torsor_state.h"
 
 ProgramRun runProgramWithKeys(std::string_view keys, const std::filesystem::path& workDir,
-                              const AfterDrawing& afterDrawing) {
+                              const AfterDrawing& afterDrawing,
+                              const BeforeDrawing& beforeDrawing) {
   std::filesystem::create_directories(workDir);
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(workDir);
   ProgramRun run;
   HeadlessDisplay display(KeyStream::fromBytes(std::string(keys)), std::nullopt);
   display.recordScreens(run);
-  const RunOutcome outcome = runOnDisplay(display, afterDrawing);
+  const RunOutcome outcome = runOnDisplay(display, afterDrawing, beforeDrawing);
   std::filesystem::current_path(previous);
   run.status = outcome.status;
   run.message = outcome.message;

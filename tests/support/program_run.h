@@ -19,11 +19,12 @@ struct ProgramRun : ScreenRecord {
 };
 
 // Runs the whole program with `keys` as the key codes (each byte one code), in `workDir`
-// (made when missing; the current directory is restored afterwards), `afterDrawing` told of each
-// drawing as the binary's export is. When the keys run out the run ends as the binary's does,
-// with status 2.
+// (made when missing; the current directory is restored afterwards), `afterDrawing` and
+// `beforeDrawing` told of each drawing as the binary's export is. When the keys run out the run
+// ends as the binary's does, with status 2.
 ProgramRun runProgramWithKeys(std::string_view keys, const std::filesystem::path& workDir,
-                              const AfterDrawing& afterDrawing = {});
+                              const AfterDrawing& afterDrawing = {},
+                              const BeforeDrawing& beforeDrawing = {});
 
 // For tests of one screen or operation: powers on the machine with `keys` as the key codes
 // (each byte one code) and a fresh torsor state. When the keys run out, the display answers
