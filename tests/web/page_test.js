@@ -16,14 +16,18 @@ const [engine, pageFile, references, work, goldenReport, native] = process.argv.
 async function differingPixels(page, referenceName) {
   const png = fs.readFileSync(path.join(references, referenceName)).toString('base64');
   return page.evaluate(async (base64) => {
-    // The load event rather than decode(), which WebKit at times rejects ("EncodingError")
-    // for an image that loads.
-    const image = new Image();
-    await new Promise((loaded, failed) => {
-      image.onload = loaded;
-      image.onerror = () => failed(new Error('the reference picture does not load'));
+    // WebKit, on a loaded machine, at times fails to load (or to decode) a picture of a data
+    // address that loads the next time: three tries.
+    const loaded = (image) => new Promise((done) => {
+      image.onload = () => done(true);
+      image.onerror = () => done(false);
       image.src = 'data:image/png;base64,' + base64;
     });
+    let image = new Image();
+    for (let tries = 1; !(await loaded(image)); ++tries) {
+      if (tries === 3) throw new Error('the reference picture does not load');
+      image = new Image();
+    }
     const screen = document.getElementById('canvas');
     if (image.width !== screen.width || image.height !== screen.height) return -1;
     const copy = document.createElement('canvas');
