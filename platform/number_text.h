@@ -13,16 +13,17 @@
 
 // v rounded to the nearest whole number, halves away from zero; never wraps (a huge v stays
 // huge). Not-a-number stays not-a-number. Inline and without libm: the drawing rounds every
-// coordinate of hundreds of thousands of lines.
+// coordinate of hundreds of thousands of lines. The step up or down is a selected 0 or 1, not
+// a branch: the fraction of a norm falls either side of one half at random, and a branch
+// mispredicted at each point of a sweep undoes the work begun on the next ones.
 inline double rounded(double v) {
   constexpr double wholeFrom = 4503599627370496.0;  // 2^52: every real this large is whole
   if (!(std::fabs(v) < wholeFrom)) return v;
   const double truncated = static_cast<double>(static_cast<std::int64_t>(v));
   const double fraction = v - truncated;  // exact
-  double r = truncated;
-  if (fraction >= 0.5) r += 1;
-  if (fraction <= -0.5) r -= 1;
-  return std::copysign(r, v);  // -0.4 gives -0, as the library's rounding does
+  const double up = fraction >= 0.5 ? 1.0 : 0.0;
+  const double down = fraction <= -0.5 ? 1.0 : 0.0;
+  return std::copysign(truncated + up - down, v);  // -0.4 gives -0, as the library's rounding does
 }
 // x with d decimals, right-aligned in w characters, widened (never cut) when longer.
 std::string fixedText(double x, int w, int d);

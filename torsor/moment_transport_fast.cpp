@@ -2,7 +2,24 @@
 // done at each of the 65,535 points of the largest sweep with its numbers kept in registers.
 #include "torsor/torsor_math.h"
 
+#include <cfloat>
+#include <cmath>
+
+#include "platform/number_text.h"
 #include "torsor/torsor_state.h"
+
+namespace {
+
+// roundedNorm's arithmetic for a sum of squares in the normal range, here in the loop instead
+// of two calls away; any other sum goes to roundedNorm, which scales the components.
+double roundedMomentNorm(double x, double y, double z) {
+  double s = x * x + y * y;  // the order of vectorNorm's sum
+  s = s + z * z;
+  if (s >= DBL_MIN && s < HUGE_VAL) return rounded(std::sqrt(s));
+  return roundedNorm({x, y, z});
+}
+
+}  // namespace
 
 void transportMoment() {
   TorsorState& t = torsorState;
@@ -26,5 +43,5 @@ void transportMoment() {
   t.momentI.x = mx;
   t.momentI.y = my;
   t.momentI.z = mz;
-  t.momentINorm = roundedNorm({mx, my, mz});
+  t.momentINorm = roundedMomentNorm(mx, my, mz);
 }
