@@ -303,7 +303,6 @@ async function overHttp(browser) {
   const origin = 'http://127.0.0.1:' + server.address().port;
   const page = await browser.openPage(origin + '/index.html');
   const icon = await page.evaluate(async () => {
-    // The load event rather than decode(), which WebKit at times rejects for an image that loads.
     const image = new Image();
     await new Promise((loaded, failed) => {
       image.onload = loaded;

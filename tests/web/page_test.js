@@ -14,20 +14,14 @@ const [engine, pageFile, references, work, goldenReport, native] = process.argv.
 
 // The canvas against a native snapshot PNG: how many pixels differ (-1: not the same size).
 async function differingPixels(page, referenceName) {
-  const png = fs.readFileSync(path.join(references, referenceName)).toString('base64');
+  const png = fs.readFileSync(path.resolve(references, referenceName)).toString('base64');
   return page.evaluate(async (base64) => {
-    // WebKit, on a loaded machine, at times fails to load (or to decode) a picture of a data
-    // address that loads the next time: three tries.
-    const loaded = (image) => new Promise((done) => {
-      image.onload = () => done(true);
-      image.onerror = () => done(false);
+    const image = new Image();
+    await new Promise((loaded, failed) => {
+      image.onload = loaded;
+      image.onerror = () => failed(new Error('the reference picture does not load'));
       image.src = 'data:image/png;base64,' + base64;
     });
-    let image = new Image();
-    for (let tries = 1; !(await loaded(image)); ++tries) {
-      if (tries === 3) throw new Error('the reference picture does not load');
-      image = new Image();
-    }
     const screen = document.getElementById('canvas');
     if (image.width !== screen.width || image.height !== screen.height) return -1;
     const copy = document.createElement('canvas');
@@ -94,8 +88,10 @@ function nativeScreen(keys) {
     // The keys ran out: the run ends with its status, its last screen shot.
   }
   const shots = fs.readdirSync(path.join(dir, 'shots')).filter((name) => name.endsWith('.png')).sort();
-  const name = 'wait-' + String(++nativeScreens).padStart(3, '0') + '.png';
-  fs.copyFileSync(path.join(dir, 'shots', shots[shots.length - 1]), path.join(references, name));
+  // Into this page's own directory: the pages of every engine run side by side, each with its
+  // own count of screens.
+  const name = path.join(work, 'wait-' + String(++nativeScreens).padStart(3, '0') + '.png');
+  fs.copyFileSync(path.join(dir, 'shots', shots[shots.length - 1]), name);
   fs.rmSync(dir, { recursive: true });
   return name;
 }
