@@ -50,24 +50,7 @@ more than one colour and has not changed for a second, then writes every FACTOR-
 to OUT.png. Exits 1 when it never settles.
 """
 import struct, sys, time, zlib
-
-def read_rectangle(path, left, top, width, height):
-    """The rows of the rectangle, each as red, green, blue bytes."""
-    data = open(path, "rb").read()
-    fields = struct.unpack(">25I", data[:100])
-    header_size, byte_order, bits_per_pixel, bytes_per_line = fields[0], fields[7], fields[11], fields[12]
-    masks, colours = fields[14:17], fields[19]
-    assert bits_per_pixel == 32 and byte_order == 0, "a 32-bit LSB-first XWD screen expected"
-    at = [((m & -m).bit_length() - 1) // 8 for m in masks]
-    start = header_size + 12 * colours + 4 * left
-    rows = []
-    for y in range(top, top + height):
-        line = data[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width]
-        rgb = bytearray(3 * width)
-        for channel, offset in enumerate(at):
-            rgb[channel::3] = line[offset::4]
-        rows.append(bytes(rgb))
-    return rows
+from xwd_screen import xwd_rows
 
 def one_colour(rows):
     first = rows[0][:3]
@@ -77,7 +60,7 @@ def settled(path, rectangle):
     deadline = time.monotonic() + 20
     previous, since = None, time.monotonic()
     while time.monotonic() < deadline:
-        rows = read_rectangle(path, *rectangle)
+        rows = xwd_rows(path, *rectangle)
         if rows != previous or one_colour(rows):
             previous, since = rows, time.monotonic()
         elif time.monotonic() - since >= 1.0:
@@ -145,7 +128,7 @@ typed() { xdotool windowfocus --sync "$window" type --delay 30 -- "$1"; }
 
 # Writes the rectangle X Y WIDTH HEIGHT, reduced by FACTOR, to $1 once it has settled.
 shoot() {
-  python3 "$work/frame.py" "$frame" "$2" "$3" "$4" "$5" "$6" "$1" || die "no shot for $(basename "$1")"
+  PYTHONPATH="$source_dir/tests/e2e/lib" python3 "$work/frame.py" "$frame" "$2" "$3" "$4" "$5" "$6" "$1" || die "no shot for $(basename "$1")"
 }
 
 # The form's example torsor with 5 points on each side: O = (0, 0, -50), Zs = 40, Zmo = 30,

@@ -36,6 +36,7 @@ corners of each block checked), the text cursor (the two bottom rows of one cell
 else, after SECONDS, prints what differs and exits 1.
 """
 import struct, sys, time, zlib
+from xwd_screen import xwd_rows
 
 def read_png(path):
     """Width, height and rows of red, green, blue bytes of a PNG, 8-bit RGB or a palette of
@@ -75,30 +76,15 @@ def read_png(path):
         rows.append(bytes(line))
     return width, height, rows
 
-def read_xwd_rows(path, top, count):
-    """Rows top .. top+count-1 of the screen, each as its red, green and blue bytes."""
-    data = open(path, "rb").read()
-    fields = struct.unpack(">25I", data[:100])
-    header_size, byte_order, bits_per_pixel, bytes_per_line = fields[0], fields[7], fields[11], fields[12]
-    masks, colours = fields[14:17], fields[19]
-    assert bits_per_pixel == 32 and byte_order == 0, "a 32-bit LSB-first XWD screen expected"
-    at = [((m & -m).bit_length() - 1) // 8 for m in masks]
-    pixels = header_size + 12 * colours
-    rows = []
-    for y in range(top, top + count):
-        line = data[pixels + y * bytes_per_line:pixels + (y + 1) * bytes_per_line]
-        rows.append(tuple(line[i::4] for i in at))
-    return rows
-
 def differences(xwd, rows, size, place):
     (content_width, content_height), (x0, y0, factor) = size, place
-    shown = read_xwd_rows(xwd, y0, content_height * factor)
+    shown = xwd_rows(xwd, x0, y0, content_width * factor, content_height * factor)
     differing = []
     for y in range(content_height):
         wanted = tuple(rows[y][c::3] for c in range(3))
         for d in (0, factor - 1):
-            start = x0 + d
-            got = tuple(c[start:start + content_width * factor:factor] for c in shown[y * factor + d])
+            # Every factor-th pixel from column d of the enlarged row, channel by channel.
+            got = tuple(shown[y * factor + d][3 * d + c::3 * factor] for c in range(3))
             if got != wanted:
                 differing += [(x, y) for x in range(content_width)
                               if any(g[x] != w[x] for g, w in zip(got, wanted))]
@@ -163,7 +149,8 @@ echo "window $WIDTH×$HEIGHT at ($X, $Y)"
 # Waits (up to 10 s) until the window shows the snapshot $1; says what differs otherwise.
 expect_screen() {
   local png=$1 what=$2
-  if python3 "$work/screen.py" "$work/fb/Xvfb_screen0" "$png" "$X" "$Y" "$WIDTH" "$HEIGHT" 10 \
+  if PYTHONPATH="$(dirname "$0")/lib" python3 "$work/screen.py" "$work/fb/Xvfb_screen0" "$png" \
+    "$X" "$Y" "$WIDTH" "$HEIGHT" 10 \
     > "$work/compare.out"; then
     echo "$what:$(cat "$work/compare.out")"
   else

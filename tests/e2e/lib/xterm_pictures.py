@@ -7,30 +7,13 @@ Xvfb screen that Xvfb keeps in the XWD file. Exit 0 once every pixel is exactly 
 cursor of a text screen; else, after SECONDS, prints what differs and exits 1.
 """
 import os
-import struct
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from screen_pictures import (SIXEL_SHOWN, differing_pixels, only_a_cursor,  # noqa: E402
                              picture_rgb, ppm_pixels)
-
-
-def read_xwd(path, left, top, width, height):
-    """The RGB bytes of a width × height part of the screen at (left, top)."""
-    data = open(path, "rb").read()
-    fields = struct.unpack(">25I", data[:100])
-    header_size, byte_order, bits_per_pixel, bytes_per_line = fields[0], fields[7], fields[11], fields[12]
-    masks, colours = fields[14:17], fields[19]
-    assert bits_per_pixel == 32 and byte_order == 0, "a 32-bit LSB-first XWD screen expected"
-    channel_at = [((mask & -mask).bit_length() - 1) // 8 for mask in masks]
-    pixels = header_size + 12 * colours
-    rows = []
-    for y in range(top, top + height):
-        line = data[pixels + y * bytes_per_line + 4 * left:pixels + y * bytes_per_line + 4 * (left + width)]
-        channels = [line[at::4] for at in channel_at]
-        rows.append(bytes(value for pixel in zip(*channels) for value in pixel))
-    return b"".join(rows)
+from xwd_screen import xwd_rows  # noqa: E402
 
 
 def main():
@@ -41,7 +24,7 @@ def main():
     text_screen = snapshot[1] == 400
     deadline = time.monotonic() + seconds
     while True:
-        differing = differing_pixels(read_xwd(xwd, left, top, width, height), wanted, width)
+        differing = differing_pixels(b"".join(xwd_rows(xwd, left, top, width, height)), wanted, width)
         if not differing or (text_screen and only_a_cursor(differing, width, height)):
             cursor = ", but the cursor" if differing else ""
             print(f" the {width}×{height} picture of {os.path.basename(png)}{cursor}")
