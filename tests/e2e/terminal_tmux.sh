@@ -63,13 +63,14 @@ wait_for_title() {
 
 # Starts the program in a new window named $1, in a directory of that name, and takes it to
 # the form; everything it writes to the pane is kept in output.bin. The pane's state is taken
-# once its settings are recorded, before the program starts.
+# once its settings are recorded, before the program starts. $2, when given, is the
+# program's ASAN_OPTIONS.
 start_lesson() {
-  local name=$1 dir="$work/$1"
+  local name=$1 dir="$work/$1" options=${2:+ASAN_OPTIONS=$2}
   mkdir -p "$dir"
   tmux_ new-window -d -n "$name" -c "$dir" \
     "stty -g > stty.before; tmux wait-for go-$name;
-     sh -c 'echo \$\$ > pid; exec \"$binary\" --display=terminal' 2> stderr.txt;
+     sh -c 'echo \$\$ > pid; exec env $options \"$binary\" --display=terminal' 2> stderr.txt;
      echo \$? > status.txt; stty -g > stty.after; sleep 600"
   for _ in $(seq 100); do [ -s "$dir/stty.before" ] && break; sleep 0.1; done
   tmux_ display-message -p -t "lessons:$name" "$state" > "$dir/state.before"
@@ -154,7 +155,11 @@ check_end hang-up 129
 
 # 4. The pane's program killed with its terminal (tmux's respawn-pane -k: SIGHUP, the pane's
 # terminal gone), a new command in the same pane: its title and its window's name are kept.
-start_lesson killed
+# The pane's shell ends with the program: a stop in its process group then brings a SIGHUP and
+# a SIGCONT from the kernel (the group is left orphaned). The sanitizers' leak check at the
+# program's end stops the program to scan it, and a SIGCONT in that moment leaves the check
+# waiting for ever; the leak check is for the other runs, not this one.
+start_lesson killed "${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 tmux_ respawn-pane -k -t lessons:killed -c "$work/killed" "stty -g > stty.after; sleep 600"
 until_true 100 gone "$(cat "$work/killed/pid")" || fail "killed: the program outlived its pane"
 until_true 100 test -s "$work/killed/stty.after"
