@@ -355,11 +355,15 @@ void outtextxy(int x, int y, std::string_view utf8) {
     p.text = device.texts.back();
     record(p);
   }
+  // A text is hundreds of short strokes: the screen, clipping and colour are taken once.
+  Screen& target = screen();
+  const ClipRect clip = clipRect();
+  const auto colour = static_cast<std::uint8_t>(device.settings.colour);
   for (const TextSegment& t : strokeTextSegments(font, size, text)) {
-    drawLine(saturatedCoordinate(std::int64_t{left} + t.x1),
-             saturatedCoordinate(std::int64_t{top} + t.y1),
-             saturatedCoordinate(std::int64_t{left} + t.x2),
-             saturatedCoordinate(std::int64_t{top} + t.y2));
+    rasterLine(target, saturatedCoordinate(std::int64_t{left} + t.x1),
+               saturatedCoordinate(std::int64_t{top} + t.y1),
+               saturatedCoordinate(std::int64_t{left} + t.x2),
+               saturatedCoordinate(std::int64_t{top} + t.y2), clip, colour);
   }
 }
 

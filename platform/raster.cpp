@@ -79,7 +79,11 @@ void walkMajorAxis(std::uint8_t* pixels, Wide major1, Wide minor1, Wide major2, 
   const Wide first = std::max(majorLow - major1, Wide{0});
   const Wide last = std::min(majorHigh - major1, d);
   if (first > last || high < 0) return;
-  const Walk w = narrowEnough(a, d, low, high)
+  // A line with both ends inside the clip, as nearly every line of a drawing is, is walked
+  // whole from its first end: no division places it.
+  const bool inside = first == 0 && last == d && low <= 0 && high >= a;
+  const Walk w = inside ? Walk{0, d, 0, d}
+                 : narrowEnough(a, d, low, high)
                      ? visibleSteps<Wide>(a, d, low, high, first, last)
                      : visibleSteps<Product>(a, d, low, high, first, last);
   // A line that passes beside the clip has no pixel, and its far end no index.
@@ -141,10 +145,6 @@ bool partInside(double x1, double y1, double dx, double dy, double limit, double
 }
 
 }  // namespace
-
-int saturatedCoordinate(std::int64_t v) noexcept {
-  return static_cast<int>(std::clamp(v, -coordinateLimit, coordinateLimit));
-}
 
 WideSegment segmentWithin(double x1, double y1, double x2, double y2, std::int64_t limit) {
   const double l = static_cast<double>(limit);

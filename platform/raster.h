@@ -15,8 +15,10 @@ inline constexpr std::int64_t wideCoordinateLimit = std::int64_t{1} << 60;
 
 // Brings a coordinate into ±coordinateLimit. The pixel work is noexcept: in the web page a call
 // that may throw, made while an object with a destructor is alive (a text being drawn), goes
-// out to JavaScript and back.
-int saturatedCoordinate(std::int64_t v) noexcept;
+// out to JavaScript and back. Inline: a text takes it four times for each of its strokes.
+inline int saturatedCoordinate(std::int64_t v) noexcept {
+  return static_cast<int>(std::clamp(v, -coordinateLimit, coordinateLimit));
+}
 
 // A line between whole-number ends.
 struct WideSegment {

@@ -65,7 +65,11 @@ std::int64_t totalAdvance(const StrokeFont& font, std::string_view cp437) {
 
 std::vector<TextSegment> strokeTextSegments(const StrokeFont& font, int size,
                                             std::string_view cp437) {
+  // A glyph's point gives at most one segment: one allocation for the whole text.
+  std::size_t pointCount = 0;
+  for (const char code : cp437) pointCount += glyphOf(font, code).pointCount;
   std::vector<TextSegment> segments;
+  segments.reserve(pointCount);
   std::int64_t penX = 0;
   for (const char code : cp437) {
     const StrokeGlyphData& glyph = glyphOf(font, code);
