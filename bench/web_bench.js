@@ -7,7 +7,10 @@
 //   - the run: all keys but the last are queued, then the last is pressed, and the time is taken
 //     from that key press until the run has ended and its report (with the export, also its
 //     handout, the last file the export writes) is listed for download (the whole run goes on
-//     within that key press, the program finding every key it asks for already there).
+//     within that key press, the program finding every key it asks for already there);
+//   - without the export, the same run again in that page, after its "Recommencer": the
+//     program's code compiled and optimised by the first, so that the difference is what the
+//     engine's first compiling costs.
 //   node web_bench.js PAGE.html WORK_DIR KEYS
 'use strict';
 
@@ -30,17 +33,20 @@ function noteFirstScreen() {
   };
 }
 
-async function timedRun(browser, exported) {
-  const address = exported ? pageFile + '#export' : pageFile;
-  const page = await browser.openPage(address, undefined, { beforeScripts: noteFirstScreen });
-  await page.waitFor(() => window.firstScreenShown !== undefined);
-  const firstScreen = await page.evaluate(() => window.firstScreenShown);
-  const run = await page.evaluate((typed, withExport) => new Promise((resolve) => {
+// The run in `page`, waiting for its first key: milliseconds from its last key press until its
+// files are listed, each with a link made afresh by this run.
+function runKeys(page, exported) {
+  return page.evaluate((typed, withExport) => new Promise((resolve) => {
     for (const code of typed.slice(0, -1)) Module._roteval_web_type_code(code);
     let start = 0;
+    const before = [...document.querySelectorAll('#files a')].map((link) => link.href);
+    const fresh = (selector) => {
+      const link = document.querySelector(selector);
+      return link !== null && !before.includes(link.href);
+    };
     const listed = () => document.body.dataset.run === 'ended' &&
-                         document.querySelector('#files a[download="KIMVEL0.TXT"]') !== null &&
-                         (!withExport || document.querySelector('#files a[download="KIMVEL0.html"]'));
+                         fresh('#files a[download="KIMVEL0.TXT"]') &&
+                         (!withExport || fresh('#files a[download="KIMVEL0.html"]'));
     const observer = new MutationObserver(() => {
       if (!listed()) return;
       observer.disconnect();
@@ -51,8 +57,21 @@ async function timedRun(browser, exported) {
     document.getElementById('screen').dispatchEvent(
       new KeyboardEvent('keydown', { key: String.fromCharCode(typed[typed.length - 1]) }));
   }), codes, exported);
+}
+
+async function timedRun(browser, exported) {
+  const address = exported ? pageFile + '#export' : pageFile;
+  const page = await browser.openPage(address, undefined, { beforeScripts: noteFirstScreen });
+  await page.waitFor(() => window.firstScreenShown !== undefined);
+  const firstScreen = await page.evaluate(() => window.firstScreenShown);
+  const times = [firstScreen, await runKeys(page, exported)];
+  if (!exported) {
+    await page.click('#restart');
+    await page.waitForState('waiting');
+    times.push(await runKeys(page, exported));
+  }
   await page.close();
-  return [firstScreen, run];
+  return times;
 }
 
 (async () => {

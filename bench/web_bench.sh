@@ -6,12 +6,14 @@
 #      Debian's headless chromium, opened afresh for each run as a visitor would, from the last
 #      key press until the report is listed, against the whole native process doing the same
 #      (goal: the page at most 1.5 times the native time);
-#   2. the same sweep with the export on (figures, table, workbook where the page has one,
+#   2. the same sweep run again in that page (its "Recommencer"), the engine's compiling done by
+#      the first run, against the same native runs: no goal, it shows what the first costs;
+#   3. the same sweep with the export on (figures, table, workbook where the page has one,
 #      handout), from the last key press until the handout is listed, against the native process
 #      with --export (goal: at most 2 times the native time);
-#   3. the first screen of the same fresh pages: from the start of the load from file:// to the
+#   4. the first screen of the same fresh pages: from the start of the load from file:// to the
 #      first frame after the title screen is drawn (goal: at most 100 ms);
-#   4. what the page weighs to load (goal: at most 1.5 MB, and 600 KB gzipped).
+#   5. what the page weighs to load (goal: at most 1.5 MB, and 600 KB gzipped).
 #   bench/web_bench.sh NATIVE_BINARY      (run_benchmarks.sh passes build-bench/roteval)
 # REPEATS=n sets the rounds (default 11); WEB_BUILD the page's build directory (build-web).
 set -euo pipefail
@@ -65,8 +67,10 @@ native_run() {
 for ((round = 0; round < repeats; ++round)); do
   native_run "$work/native.ms"
   echo run >&"$page_in"
-  read -r first_screen ms <&"$page_out" || { echo "web page: the page's run failed" >&2; exit 1; }
+  read -r first_screen ms again <&"$page_out" ||
+    { echo "web page: the page's run failed" >&2; exit 1; }
   echo "$ms" >>"$work/page.ms"
+  echo "$again" >>"$work/page-again.ms"
   echo "$first_screen" >>"$work/first_screen.ms"
   native_run "$work/native-export.ms" --export figures
   echo export >&"$page_in"
@@ -80,10 +84,11 @@ page_pid=""
 printf '%-34s %-29s %-29s %-20s %5s\n' figure "   page: median (min to max)" \
   "   native: median (min to max)" "ratio (min to max)" goal
 compare_line "largest sweep, with its report" 1.5 "$work/page.ms" "$work/native.ms"
+compare_line "the same, again in that page" - "$work/page-again.ms" "$work/native.ms"
 compare_line "the same with the export" 2 "$work/page-export.ms" "$work/native-export.ms"
 echo "($repeats rounds; the page: the run in a freshly opened page, from the last key press until"
-echo " its report (with the export, its handout) is listed; native: the whole process, with"
-echo " --export for the second line, run just before it in each round)"
+echo " its report (with the export, its handout) is listed, and the same run again in that page;"
+echo " native: the whole process, with --export for the last line, run just before it in each round)"
 read -r median low high <<<"$(stats "$work/first_screen.ms")"
 awk -v m="$median" -v lo="$low" -v hi="$high" 'BEGIN {
   printf "first screen, from the load: %.2f ms (%.2f to %.2f) (goal at most 100 ms: %s)\n",
